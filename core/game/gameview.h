@@ -1,0 +1,54 @@
+#pragma once
+// CGameView: everything the game controller asks of its window, and nothing
+// more. The Qt window implements it; CHeadlessView records the calls so that
+// whole games run without a window. Calls come from the window thread only:
+// the computer's worker thread hands its results over with PostToWindowThread.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Control numbers of the main window that carry texts.
+enum ControlId : int {
+    StatusControl = 1002,
+    StatsControl = 1005,
+    AnalysisControl = 1013,
+    DownBlackControl = 1003,
+    DownWhiteControl = 1004,
+    UpBlackControl = 1007,
+    UpWhiteControl = 1008,
+    DebugButton = 1014,
+    DemoButton = 1017,
+};
+
+enum class MessageIcon { None, Warning, Question };
+
+struct GameSettingsValues;   // see gamesettings.h
+
+class CGameView {
+public:
+    virtual ~CGameView() = default;
+
+    // Texts are UTF-8.
+    virtual void SetControlText(int controlId, const std::string& text) = 0;
+    virtual void SetTitle(const std::string& text) = 0;
+    // A wave file to start asynchronously; a new sound stops the one playing.
+    virtual void PlaySoundFile(const std::filesystem::path& file) = 0;
+    // The state of the "声音" check box.
+    virtual bool IsSoundChecked() const = 0;
+    // A modal message box with one OK button. An empty caption means the
+    // application's name.
+    virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+    // A modal Yes/No question, No being the default; true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // The file dialogs of the game records; nothing when cancelled.
+    virtual std::optional<std::filesystem::path> ChooseOpenFile() = 0;
+    virtual std::optional<std::filesystem::path> ChooseSaveFile() = 0;
+    // Shows the settings dialog on the given values; they are edited in place
+    // on OK and left alone on Cancel.
+    virtual void RunSettingsDialog(GameSettingsValues& settings) = 0;
+    virtual void Repaint() = 0;
+    // Runs task on the window thread, later; safe to call from any thread.
+    virtual void PostToWindowThread(std::function<void()> task) = 0;
+};
