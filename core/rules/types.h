@@ -37,7 +37,13 @@ struct BoardCell {
     bool operator==(const BoardCell&) const = default;
 };
 
-using Board = BoardCell[BoardRows][BoardCols];   // [row][col]
+// 4 rows by 8 columns, indexed [row][col]; a plain value, copied whole.
+struct Board {
+    BoardCell cells[BoardRows][BoardCols] = {};
+    BoardCell* operator[](int row) { return cells[row]; }
+    const BoardCell* operator[](int row) const { return cells[row]; }
+    bool operator==(const Board&) const = default;
+};
 
 // Row in the high byte, column in the low byte.
 using SquareWord = std::uint16_t;
@@ -65,9 +71,4 @@ inline bool IsWhitePiece(int code) { return code >= 8 && code <= 14; }
 inline int PieceKind(int code) { return code > 7 ? code - 7 : code; }
 enum Kind { KingKind = 1, BishopKind, ElephantKind, HorseKind, CarKind, CanonKind, PawnKind };
 
-inline void CopyBoard(Board& dst, const Board& src)
-{
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardCols; ++c)
-            dst[r][c] = src[r][c];
-}
+inline void CopyBoard(Board& dst, const Board& src) { dst = src; }
