@@ -1,0 +1,195 @@
+#include "ab_hh_ttengine.h"
+
+#include "searchutil.h"
+
+#include <cassert>
+
+CAB_HH_TTEngine::CAB_HH_TTEngine()
+{
+    m_trapActive = 0;
+}
+
+CAB_HH_TTEngine::~CAB_HH_TTEngine()
+{
+    m_combos.Clear();
+}
+
+void CAB_HH_TTEngine::UpdateTrapTest()
+{
+    if (m_trapActive == 0) {
+        m_trapActive = TrapTest();
+    } else {
+        // Retest once a trap square no longer holds its combination piece.
+        const CLList* first = m_combos.Count() > 0 ? m_combos.At(0) : nullptr;
+        for (int k = 0; k < 4; ++k) {
+            const int col = m_trapSquares[k][0];
+            const int row = m_trapSquares[k][1];
+            if (first == nullptr || col >= BoardCols || row >= BoardRows ||
+                m_searchBoard[row][col].piece != first->m_pieces[k]) {
+                m_trapActive = TrapTest();
+                break;
+            }
+        }
+    }
+    if (m_trapActive != 0)
+        ChooseCombo();
+}
+
+void CAB_HH_TTEngine::SearchBestMove(Board& board, bool wantSecond)
+{
+    searchutil::BeginSearch(*this, board);
+    if (wantSecond)
+        UpdateTrapTest();
+    ComputeBoardKey(m_searchBoard);
+    ClearHistory();
+    AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
+    if (wantSecond && m_bestMove.value != NoMoveValue) {
+        ClearHistory();
+        AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
+    }
+    CopyBoard(board, m_searchBoard);
+}
+
+int CAB_HH_TTEngine::LeafValue(int /*d*/, int oddPly)
+{
+    CEvaluate& eval = *m_evaluator;
+    const int v = eval.Evaluate(m_searchBoard, oddPly, m_oppSide);
+    if (m_trapActive != 0 && v < 16000) {
+        TrapGeometry();
+        const int room = CarRoom();
+        // The bonus goes to the Car's side; with the engine to move the
+        // leaf keeps its plain static value.
+        if (oddPly == 1) {
+            const int bonus = static_cast<int>(m_trapSpread * 10.0 + room * 20 + (4 - m_trapRows) * 10);
+            return eval.Evaluate(m_searchBoard, oddPly, m_oppSide) + bonus;
+        }
+    }
+    return eval.Evaluate(m_searchBoard, oddPly, m_oppSide);
+}
+
+int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
+{
+    assert(alpha < beta);
+    if (StopRequested())
+        return alpha;
+    const int oddPly = searchutil::OddPly(m_fullDepth, d);
+    const Side side = searchutil::SideToMove(m_oppSide, oddPly);
+    if (const int s = LossScore(d, oddPly); s != 0)
+        return s;
+    const bool atRoot = d == m_rootDepth;
+    if (!atRoot) {
+        if (const int v = Probe(alpha, beta, d, side); v != Miss)
+            return v;
+    }
+    if (d <= 0) {
+        const int v = LeafValue(d, oddPly);
+        Store(Exact, v, d, side);
+        return v;
+    }
+
+    CMoveGenerator& gen = *m_generator;
+    int n = gen.Generate(m_searchBoard, m_fullDepth, d, m_oppSide);
+    if (n == 0 && atRoot && oddPly == 0)
+        return RootNoMove;
+    MoveRecord* moves = gen.m_moves[d];
+    // The flip goes first and the first generated move last.
+    const bool flipOffered = m_flipsLeft > 0;
+    if (flipOffered) {
+        moves[n] = moves[0];
+        moves[0].piece = FlipMark;
+        ++n;
+        --m_flipsLeft;
+    }
+    if (pass != 0 && atRoot)
+        n = searchutil::LeaveOutBestMove(moves, n, m_bestMove, true);
+    if (n == 0) {
+        if (flipOffered)
+            ++m_flipsLeft;
+        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide) - 20 * (d + 1);
+    }
+
+    for (int i = 0; i < n; ++i)
+        moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
+    SortMoves(moves, n);
+
+    const bool trap = m_trapActive != 0;
+    bool raised = false;
+    bool bestIsFlip = false;
+    for (int i = 0; i < n; ++i) {
+        const MoveRecord& m = moves[i];
+        const bool isFlip = m.piece == FlipMark;
+        PieceCode captured = 0;
+        int lost = -1;
+        if (!isFlip) {
+            KeyMakeMove(m, m_searchBoard);
+            captured = gen.MakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow);
+            if (trap) {
+                if (oddPly == 0) {
+                    for (auto& sq : m_trapSquares)
+                        if (sq[0] == m.fromCol && sq[1] == m.fromRow) {
+                            sq[0] = m.toCol;
+                            sq[1] = m.toRow;
+                            break;
+                        }
+                } else if (!CMoveGenerator::BelongsTo(captured, m_oppSide)) {
+                    for (int k = 0; k < 4; ++k)
+                        if (m_trapSquares[k][0] == m.toCol && m_trapSquares[k][1] == m.toRow) {
+                            m_trapSquares[k][0] = FlipMark;
+                            m_trapSquares[k][1] = FlipMark;
+                            lost = k;
+                            break;
+                        }
+                }
+            }
+        }
+        const int value = -AlphaBeta(d - 1, -beta, -alpha, pass);
+        if (!isFlip) {
+            if (trap) {
+                if (oddPly == 0) {
+                    for (auto& sq : m_trapSquares)
+                        if (sq[0] == m.toCol && sq[1] == m.toRow) {
+                            sq[0] = m.fromCol;
+                            sq[1] = m.fromRow;
+                            break;
+                        }
+                } else if (lost != -1) {
+                    m_trapSquares[lost][0] = m.toCol;
+                    m_trapSquares[lost][1] = m.toRow;
+                }
+            }
+            KeyUnmakeMove(m, captured, m_searchBoard);
+            gen.UnmakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+        }
+        if (StopRequested()) {
+            // Nothing of a cut-short node goes into the tables.
+            if (flipOffered)
+                ++m_flipsLeft;
+            return alpha;
+        }
+        if (value >= beta) {
+            if (!isFlip) {
+                RewardMove(m, d);
+                Store(LowerBound, value, d, side);
+            }
+            if (flipOffered)
+                ++m_flipsLeft;
+            return value;
+        }
+        if (value > alpha) {
+            if (!isFlip)
+                RewardMove(m, d);
+            bestIsFlip = isFlip;
+            alpha = value;
+            raised = true;
+            if (atRoot)
+                searchutil::RecordRootMove(*this, m, value, pass);
+        }
+    }
+    if (!raised)
+        Store(UpperBound, alpha, d, side);
+    else if (!bestIsFlip)
+        Store(Exact, alpha, d, side);
+    if (flipOffered)
+        ++m_flipsLeft;
+    return alpha;
+}

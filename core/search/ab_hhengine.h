@@ -1,0 +1,20 @@
+#pragma once
+// CAB_HHEngine: fail-hard alpha-beta whose moves are sorted by the history
+// table (stable, greatest first; the flip pseudo-move, appended last, sorts
+// after every real move). Each node rewards at most one move: the one that
+// cut, else the last that raised alpha. The table is cleared before each
+// pass. Held and deleted through its CSearchEngine view.
+
+#include "historyheuristic.h"
+#include "rules/searchengine.h"
+
+class CAB_HHEngine : public CHistoryHeuristic, public CSearchEngine {
+public:
+    CAB_HHEngine() = default;
+    ~CAB_HHEngine() override = default;
+
+    void SearchBestMove(Board& board, bool wantSecond) override;
+    // Fail-hard: r <= alpha bounds from above (alpha returned), alpha < r <
+    // beta is exact, r >= beta bounds from below.
+    int AlphaBeta(int d, int alpha, int beta, int pass);
+};

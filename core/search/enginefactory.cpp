@@ -1,0 +1,49 @@
+#include "enginefactory.h"
+
+#include "ab_hh_ttengine.h"
+#include "ab_hhengine.h"
+#include "ab_ttengine.h"
+#include "absearchengine.h"
+#include "aspirationsearch.h"
+#include "fabsearchengine.h"
+#include "negamaxsearchengine.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, 7> Names = {
+    "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined",
+};
+
+}  // namespace
+
+CSearchEngine* CreateEngineByIndex(int index)
+{
+    switch (index) {
+    case 0: return new CNegaMaxSearchEngine;
+    case 1: return new CABSearchEngine;
+    case 2: return new CAB_HHEngine;
+    case 3: return new CAspirationSearch;
+    case 4: return new CAB_TTEngine;
+    case 5: return new CAB_HH_TTEngine;
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name)
+{
+    if (name == "minimax") return std::make_unique<CNegaMaxSearchEngine>();
+    if (name == "alphabeta") return std::make_unique<CABSearchEngine>();
+    if (name == "failsoft") return std::make_unique<CFABSearchEngine>();
+    if (name == "aspiration") return std::make_unique<CAspirationSearch>();
+    if (name == "history") return std::make_unique<CAB_HHEngine>();
+    if (name == "hash") return std::make_unique<CAB_TTEngine>();
+    if (name == "combined") return std::make_unique<CAB_HH_TTEngine>();
+    return nullptr;
+}
+
+std::span<const std::string_view> EngineNames()
+{
+    return Names;
+}

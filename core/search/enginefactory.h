@@ -1,0 +1,21 @@
+#pragma once
+// Engine creation for the settings table (index 0..5) and for command-line
+// names. The caller owns what it gets, through the CSearchEngine view, and
+// still has to give it the generator and the evaluator.
+
+#include "rules/searchengine.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+// 0 minimax, 1 alpha-beta, 2 history, 3 aspiration, 4 hash, 5 combined;
+// nullptr for any other index.
+CSearchEngine* CreateEngineByIndex(int index);
+
+// One of EngineNames(); nullptr for an unknown name.
+std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name);
+
+// "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash",
+// "combined".
+std::span<const std::string_view> EngineNames();

@@ -1,0 +1,66 @@
+#pragma once
+// Small steps shared by the engines' searches: the entry steps, the side
+// to move at a node, and leaving the first pass's best move out of the
+// root list in the second pass. Inline because they run at every node.
+
+#include "eval/evaluate.h"
+#include "rules/movegenerator.h"
+#include "rules/searchengine.h"
+#include "rules/types.h"
+
+namespace searchutil {
+
+// 0: the engine's own side moves at remaining depth d; 1: its opponent.
+inline int OddPly(int fullDepth, int d)
+{
+    return (fullDepth - d) & 1;
+}
+
+inline Side SideToMove(Side oppSide, int oddPly)
+{
+    return oddPly ? oppSide : 1 - oppSide;
+}
+
+// Entry of every search: flip budget, private board, counters, records.
+inline void BeginSearch(CSearchEngine& engine, const Board& board)
+{
+    engine.m_flipsLeft = engine.m_generator->m_blackDown.Count() + engine.m_generator->m_whiteDown.Count();
+    CopyBoard(engine.m_searchBoard, board);
+    engine.m_evaluator->ResetEvalCount();
+    engine.m_secondMove.value = NoMoveValue;
+    engine.m_bestMove.value = NoMoveValue;
+}
+
+// Flips match flips whatever their (unset) coordinates; real moves match
+// by coordinates, and by piece too when comparePiece is set.
+inline bool IsBestMove(const MoveRecord& entry, const MoveRecord& best, bool comparePiece)
+{
+    const bool entryFlip = entry.piece == FlipMark;
+    const bool bestFlip = best.piece == FlipMark;
+    if (entryFlip || bestFlip)
+        return entryFlip && bestFlip;
+    return (!comparePiece || entry.piece == best.piece) && entry.fromCol == best.fromCol &&
+           entry.fromRow == best.fromRow && entry.toCol == best.toCol && entry.toRow == best.toRow;
+}
+
+// Second pass at the root: the best move's slot takes the last entry, which
+// is not looked at again. Returns the new count.
+inline int LeaveOutBestMove(MoveRecord* moves, int n, const MoveRecord& best, bool comparePiece)
+{
+    for (int i = 0; i < n; ++i) {
+        if (IsBestMove(moves[i], best, comparePiece)) {
+            --n;
+            moves[i] = moves[n];
+        }
+    }
+    return n;
+}
+
+inline void RecordRootMove(CSearchEngine& engine, const MoveRecord& move, int value, int pass)
+{
+    MoveRecord& record = pass != 0 ? engine.m_secondMove : engine.m_bestMove;
+    record = move;
+    record.value = value;
+}
+
+}  // namespace searchutil

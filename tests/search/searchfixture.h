@@ -1,0 +1,173 @@
+#pragma once
+// Shared set-up for the engine tests: a generator and an evaluator, boards
+// written as text, a seeded source of plausible positions, and a key file
+// of fixed keys so that table engines search the same tree on every run.
+
+#include "eval/evaluate.h"
+#include "rules/movegenerator.h"
+#include "rules/searchengine.h"
+#include "search/transpositiontable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace searchtest {
+
+// Cells separated by blanks, rows by '/': "." empty, K B E H R C P for the
+// Black King .. Pawn (R the Car, C the Canon), lower case for White, a
+// leading '?' for a face-down piece.
+inline Board ParseBoard(const std::string& text)
+{
+    static const std::string kinds = "KBEHRCP";
+    Board board;
+    std::istringstream rows(text);
+    std::string rowText;
+    int row = 0;
+    while (std::getline(rows, rowText, '/')) {
+        std::istringstream cells(rowText);
+        std::string cell;
+        int col = 0;
+        while (cells >> cell) {
+            if (cell != ".") {
+                const bool down = cell[0] == '?';
+                const char c = cell[down ? 1 : 0];
+                const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                const int kind = static_cast<int>(kinds.find(upper)) + 1;
+                const bool white = c != upper;
+                board[row][col].piece = static_cast<std::uint8_t>(kind + (white ? 7 : 0));
+                board[row][col].cover = down ? FaceDown : FaceUp;
+            }
+            ++col;
+        }
+        ++row;
+    }
+    return board;
+}
+
+inline std::vector<std::uint8_t> Sorted(const CLList& list)
+{
+    std::vector<std::uint8_t> v(list.m_pieces, list.m_pieces + list.Count());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A deal of all 32 pieces with some removed and the rest face up with a
+// given probability.
+inline Board RandomPosition(std::mt19937& rng)
+{
+    std::vector<std::uint8_t> pieces;
+    const int counts[7] = {1, 2, 2, 2, 2, 2, 5};
+    for (int side = 0; side < 2; ++side)
+        for (int kind = 1; kind <= 7; ++kind)
+            for (int i = 0; i < counts[kind - 1]; ++i)
+                pieces.push_back(static_cast<std::uint8_t>(kind + 7 * side));
+    std::shuffle(pieces.begin(), pieces.end(), rng);
+    const int removed = std::uniform_int_distribution<int>(4, 26)(rng);
+    const double upChance = std::uniform_real_distribution<double>(0.4, 1.0)(rng);
+    std::bernoulli_distribution faceUp(upChance);
+    std::bernoulli_distribution gone(removed / 32.0);
+    Board board;
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c) {
+            if (gone(rng))
+                continue;
+            board[r][c].piece = pieces[static_cast<std::size_t>(r * BoardCols + c)];
+            board[r][c].cover = faceUp(rng) ? FaceUp : FaceDown;
+        }
+    return board;
+}
+
+// Writes 512 records of keys drawn from a fixed seed.
+inline void WriteFixedKeyFile(const std::string& path, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 512; ++i) {
+        const auto k32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(rng()));
+        const auto k64 = static_cast<long long>(rng());
+        std::fprintf(f, "%-20d%-40lld", k32, k64);
+    }
+    std::fclose(f);
+}
+
+inline std::string FixedKeyPath()
+{
+    return (std::filesystem::temp_directory_path() / "duvora_search_fixed_keys.txt").string();
+}
+
+// Generator, evaluator and a position loaded into the generator's lists.
+class SearchFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WriteFixedKeyFile(FixedKeyPath(), 20261215);
+        CTranspositionTable::SetKeyFilePath(FixedKeyPath());
+    }
+
+    // Fills the four lists from the board, row by row.
+    void Load(const Board& board)
+    {
+        m_board = board;
+        m_gen.m_blackDown.Clear();
+        m_gen.m_whiteDown.Clear();
+        m_gen.m_blackUp.Clear();
+        m_gen.m_whiteUp.Clear();
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c) {
+                const BoardCell& cell = board[r][c];
+                if (cell.piece == 0)
+                    continue;
+                const bool down = cell.cover == FaceDown;
+                CLList& list = IsWhitePiece(cell.piece) ? (down ? m_gen.m_whiteDown : m_gen.m_whiteUp)
+                                                        : (down ? m_gen.m_blackDown : m_gen.m_blackUp);
+                list.Append(cell.piece);
+            }
+    }
+
+    // Engine playing the side other than oppSide, root on its own turn.
+    void Attach(CSearchEngine& engine, Side oppSide, int depth)
+    {
+        engine.SetGenerator(&m_gen);
+        engine.SetEvaluator(&m_eval);
+        engine.SetOppSide(oppSide);
+        engine.m_fullDepth = depth;
+        engine.m_rootDepth = depth;
+    }
+
+    // Face-up and face-down lists as multisets, in a fixed order.
+    std::vector<std::vector<std::uint8_t>> ListSnapshot() const
+    {
+        return {Sorted(m_gen.m_blackDown), Sorted(m_gen.m_whiteDown), Sorted(m_gen.m_blackUp),
+                Sorted(m_gen.m_whiteUp)};
+    }
+
+    CMoveGenerator m_gen;
+    CEvaluate m_eval;
+    Board m_board;
+};
+
+inline bool SameMove(const MoveRecord& a, const MoveRecord& b)
+{
+    if (a.piece == FlipMark || b.piece == FlipMark)
+        return a.piece == b.piece;
+    return a.piece == b.piece && a.fromCol == b.fromCol && a.fromRow == b.fromRow && a.toCol == b.toCol &&
+           a.toRow == b.toRow;
+}
+
+inline std::string MoveText(const MoveRecord& m)
+{
+    if (m.piece == FlipMark)
+        return "flip";
+    return std::to_string(m.piece) + ":" + std::to_string(m.fromCol) + "," + std::to_string(m.fromRow) + "-" +
+           std::to_string(m.toCol) + "," + std::to_string(m.toRow);
+}
+
+}  // namespace searchtest
