@@ -1,0 +1,250 @@
+#include "stubengine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<int>> Combos(const CSearchEngine& e)
+{
+    std::vector<std::vector<int>> out;
+    for (std::int64_t i = 0; i < e.m_combos.Count(); ++i) {
+        const CLList* c = e.m_combos.At(i);
+        out.emplace_back(c->m_pieces, c->m_pieces + c->Count());
+    }
+    return out;
+}
+
+std::vector<std::pair<int, int>> TrapSquares(const CSearchEngine& e)
+{
+    std::vector<std::pair<int, int>> out;
+    for (const auto& sq : e.m_trapSquares)
+        out.emplace_back(sq[0], sq[1]);
+    return out;
+}
+
+// The given squares from (0,0) on in row-major order, the rest empty.
+std::string Padded(const std::string& squares)
+{
+    std::string s = squares;
+    int tokens = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        tokens += s[i] != ' ' && (i == 0 || s[i - 1] == ' ');
+    for (; tokens < 32; ++tokens)
+        s += " .";
+    return s;
+}
+
+TEST(TrapTest, WhenTheTrapApplies)
+{
+    // Engine Black against White.
+    const struct {
+        const char* name;
+        const char* board;
+        bool applies;
+        int combos;
+    } cases[] = {
+        {"lone car against four", "C k b e h . . . P? N?", true, 1},
+        {"two pawns and canons filtered out", "C k b p n . . . P? N?", false, 0},
+        {"car and a pawn face up", "C P k b e h", false, -1},
+        {"lone pawn", "P k b e h", false, -1},
+        {"only three own pieces", "C k b e", false, -1},
+        {"own face-down pieces do not count", "C k b e h?", false, -1},
+    };
+    for (const auto& c : cases) {
+        EngineFixture f(Padded(c.board), White);
+        // A marker combination shows whether the list was rebuilt.
+        auto* marker = new CLList;
+        marker->Append(99);
+        f.engine.m_combos.Append(marker);
+        EXPECT_EQ(f.engine.TrapTest(), c.applies) << c.name;
+        if (c.combos < 0) {
+            EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{99}})) << c.name << ": list untouched";
+        } else {
+            EXPECT_EQ(f.engine.m_combos.Count(), c.combos) << c.name;
+        }
+    }
+}
+
+TEST(BuildCombos, AdmissibleCombinationsInEnumerationOrder)
+{
+    const struct {
+        std::vector<std::uint8_t> own;
+        std::vector<std::vector<int>> combos;
+    } cases[] = {
+        // Three of the five hold two Pawns.
+        {{7, 7, 4, 5, 2}, {{7, 4, 5, 2}, {7, 4, 5, 2}}},
+        // Positions 3 and 4 (Pawn and Canon) never go together; the order of
+        // the survivors is the lexicographic order of the positions.
+        {{1, 2, 3, 7, 6, 4},
+         {{1, 2, 3, 7}, {1, 2, 3, 6}, {1, 2, 3, 4}, {1, 2, 7, 4}, {1, 2, 6, 4}, {1, 3, 7, 4}, {1, 3, 6, 4},
+          {2, 3, 7, 4}, {2, 3, 6, 4}}},
+        // Pawns and Canons are counted per side.
+        {{7, 14, 1, 2}, {{7, 14, 1, 2}}},
+        {{1, 2, 3}, {}},
+    };
+    for (const auto& c : cases) {
+        EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
+        f.gen.m_blackUp.Clear();
+        for (auto code : c.own)
+            f.gen.m_blackUp.Append(code);
+        f.engine.BuildCombos();
+        EXPECT_EQ(Combos(f.engine), c.combos);
+    }
+}
+
+TEST(BuildCombos, KeepsEveryCombinationOfALargeSide)
+{
+    // 16 pieces: C(16, 4) = 1820 combinations before filtering; 1 King, 2 each
+    // of Bishop, Elephant, Horse, Car and 2 Canons + 5 Pawns (7 weak pieces,
+    // at most one per combination): C(9, 4) + 7 * C(9, 3) = 126 + 588.
+    EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
+    for (std::uint8_t code : {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7})
+        f.gen.m_blackUp.Append(code);
+    f.engine.BuildCombos();
+    EXPECT_EQ(f.engine.m_combos.Count(), 126 + 588);
+    // Rebuilding frees and replaces the old list.
+    f.engine.BuildCombos();
+    EXPECT_EQ(f.engine.m_combos.Count(), 126 + 588);
+}
+
+TEST(AddCombos, ExtendsAGivenPrefix)
+{
+    EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
+    for (std::uint8_t code : {1, 2, 3, 4, 5})
+        f.gen.m_blackUp.Append(code);
+    auto* prefix = new CLList;
+    prefix->Append(9);
+    prefix->Append(10);
+    f.engine.AddCombos(prefix, 2, 5);
+    EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{9, 10, 3, 4}, {9, 10, 3, 5}, {9, 10, 4, 5}}));
+}
+
+// Engine Black against a lone White Car.
+struct TrapFixture : EngineFixture {
+    explicit TrapFixture(const std::string& text)
+        : EngineFixture(text, White)
+    {
+    }
+};
+
+TEST(ChooseCombo, NearestCombinationIsChosen)
+{
+    // Car at (4,1). King, Bishop, Elephant and Horse stand next to it, the
+    // Pawn far away.
+    TrapFixture f(". . . . e . . .\n. . . k C b . .\n. . . . h . . .\np . . . . . . .");
+    ASSERT_TRUE(f.engine.TrapTest());
+    ASSERT_EQ(f.engine.m_combos.Count(), 5);
+    f.engine.ChooseCombo();
+    EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {3, 1}, {5, 1}, {4, 2}}));
+}
+
+TEST(ChooseCombo, EqualDistancesKeepTheFirstCombination)
+{
+    // Car at (4,1). Own list: e(4,0) d1, k(2,1) d2, h(5,1) d1, b(6,1) d2,
+    // e(4,2) d1. {e,k,h,e} and {e,h,b,e} both average 1.25; the first built
+    // wins. Equal codes take the free squares in row-major order.
+    TrapFixture f(". . . . e . . .\n. . k . C h b .\n. . . . e . . .\n. . . . . . . .");
+    ASSERT_TRUE(f.engine.TrapTest());
+    f.engine.ChooseCombo();
+    EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {2, 1}, {5, 1}, {4, 2}}));
+}
+
+TEST(ChooseCombo, PlacesOnFaceUpSquaresOnly)
+{
+    // A face-down Black King at (0,0) shares the code of the face-up King.
+    TrapFixture f("k? . . . . . . .\n. . . . . . . .\n. . k b C e h .\n. . . . . . . .");
+    ASSERT_TRUE(f.engine.TrapTest());
+    f.engine.ChooseCombo();
+    EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {5, 2}, {6, 2}}));
+}
+
+TEST(ChooseCombo, LostCarEndsTheTrapAndKeepsTheSquares)
+{
+    TrapFixture f(". . . . . . . .\n. . k b C e h .\n. . . . . . . .\n. . . . . . . .");
+    ASSERT_TRUE(f.engine.TrapTest());
+    f.engine.m_trapActive = 1;
+    f.engine.ChooseCombo();
+    EXPECT_EQ(f.engine.m_trapActive, 1);
+    const auto chosen = TrapSquares(f.engine);
+    // The Car was taken on the board ...
+    f.engine.m_searchBoard[1][4] = {BlackHorse, FaceUp};
+    f.engine.ChooseCombo();
+    EXPECT_EQ(f.engine.m_trapActive, 0);
+    EXPECT_EQ(TrapSquares(f.engine), chosen);
+    // ... and also left the opponent's list.
+    f.engine.m_trapActive = 1;
+    f.gen.m_whiteUp.Clear();
+    f.engine.ChooseCombo();
+    EXPECT_EQ(f.engine.m_trapActive, 0);
+    EXPECT_EQ(TrapSquares(f.engine), chosen);
+}
+
+TEST(CarRoom, HiddenCarOfTheSameCodeIsNotTheCar)
+{
+    // Taking the face-down Car of row 3 for the Car would give 23. Room of
+    // the Car at (4,1): rightward 4 + 4 + 4 + 4 (the hidden Car's code is
+    // counted as written), leftward 5 + 0 + 5 + 5.
+    TrapFixture f(". . . . . . . .\nk b e h C . . .\n. . . . . . . .\n. . . . . . . C?");
+    ASSERT_TRUE(f.engine.TrapTest());
+    EXPECT_EQ(f.engine.CarRoom(), 31);
+}
+
+TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
+{
+    TrapFixture f(". . . . . . . .\n. . . . . . . .\n. . . . . . . .\nC . . . . . . .");
+    const struct {
+        std::uint8_t squares[4][2];
+        float spread;
+        int rows;
+    } cases[] = {
+        {{{2, 0}, {5, 0}, {5, 1}, {3, 1}}, 3.0f, 2},
+        {{{2, 0}, {250, 250}, {7, 3}, {3, 1}}, 5.0f, 3},
+        {{{250, 250}, {250, 250}, {250, 250}, {250, 250}}, -7.0f, 0},
+        {{{4, 2}, {250, 250}, {250, 250}, {250, 250}}, 0.0f, 1},
+    };
+    for (const auto& c : cases) {
+        std::memcpy(f.engine.m_trapSquares, c.squares, sizeof c.squares);
+        f.engine.TrapGeometry();
+        EXPECT_EQ(f.engine.m_trapSpread, c.spread);
+        EXPECT_EQ(f.engine.m_trapRows, c.rows);
+    }
+    // Without the Car on the board both measures are zero.
+    f.engine.m_searchBoard[3][0] = {};
+    f.engine.TrapGeometry();
+    EXPECT_EQ(f.engine.m_trapSpread, 0.0f);
+    EXPECT_EQ(f.engine.m_trapRows, 0);
+}
+
+TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
+{
+    const struct {
+        const char* name;
+        const char* board;
+        int room;
+    } cases[] = {
+        {"car in column 0 on an empty board", ". . . . . . . .\nC . . . . . . .\n. . . . . . . .\n. . . . . . . .",
+         35},
+        // Car at (3,1). Rightward: 4 (to the King), the Car + 2 (to the
+        // Bishop), 0 (King in the column), 5. Leftward: 4, 0 (the Car
+        // itself is not empty), 0, 4.
+        {"blocked rows", ". . . . . . . k\n. . . C . . b .\n. . . k . . . .\n. . . . . . . .",
+         4 + 3 + 0 + 5 + 4 + 0 + 0 + 4},
+        // A face-down piece stops a scan; one with the Car's code is counted
+        // to the right as written.
+        {"face-down stops", ". . . . . . . .\nC . C? b? . . . .\n. . . . . . . .\n. . . . . . . .",
+         8 * 3 + 3 + 3},
+        {"no car", ". . . . . . . .\n. . . . . . . .\n. . . . . . . .\n. . . . . . . .", 0},
+    };
+    for (const auto& c : cases) {
+        TrapFixture f(c.board);
+        if (f.gen.m_whiteUp.IsEmpty())
+            f.gen.m_whiteUp.Append(WhiteCar);
+        EXPECT_EQ(f.engine.CarRoom(), c.room) << c.name;
+    }
+}
+
+} // namespace
