@@ -1,0 +1,135 @@
+#include "analysiscommands.h"
+
+#include "jsonmove.h"
+
+#include "eval/evaluate.h"
+#include "game/gamerecord.h"
+#include "rules/movegenerator.h"
+#include "rules/searchengine.h"
+#include "search/enginefactory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+using nlohmann::json;
+
+namespace {
+
+// A position read from a record, with the rules objects it needs: the
+// lists rebuilt from the board, an empty stack, the human as the engine's
+// opponent.
+struct LoadedPosition {
+    GameRecord record;
+    CMoveGenerator generator;
+    CEvaluate evaluator;
+    Side HumanSide() const { return record.HumanSide(); }
+};
+
+std::unique_ptr<LoadedPosition> Load(const std::string& file)
+{
+    auto pos = std::make_unique<LoadedPosition>();
+    std::string error;
+    if (!ReadGameRecord(file, pos->record, error))
+        throw CCliError(error);
+    RebuildPieceListsFrom(pos->record.board, pos->generator);
+    return pos;
+}
+
+std::unique_ptr<CSearchEngine> BoundEngine(const std::string& name, LoadedPosition& pos)
+{
+    auto engine = MakeEngine(name);
+    engine->SetGenerator(&pos.generator);
+    engine->SetEvaluator(&pos.evaluator);
+    engine->SetOppSide(pos.HumanSide());
+    return engine;
+}
+
+void Print(const json& j)
+{
+    std::cout << j.dump() << '\n';
+}
+
+} // namespace
+
+int ParseSide(const std::string& text)
+{
+    if (text == "black")
+        return Black;
+    if (text == "white")
+        return White;
+    throw CCliError("side must be black or white, not '" + text + "'");
+}
+
+void CheckDepth(int depth)
+{
+    if (depth < 1 || depth > 14)
+        throw CCliError("depth must be 1..14, not " + std::to_string(depth));
+}
+
+std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name)
+{
+    auto engine = CreateEngineByName(name);
+    if (!engine)
+        throw CCliError("unknown engine '" + name + "'");
+    return engine;
+}
+
+int RunMoves(const std::string& file, const std::optional<std::string>& side)
+{
+    auto pos = Load(file);
+    const Side engineSide = 1 - pos->HumanSide();
+    const Side mover = side ? ParseSide(*side) : engineSide;
+    // At ply 1 of a one-ply search the generator lists the moves of the side
+    // other than its opponent argument.
+    const int n = pos->generator.Generate(pos->record.board, 1, 1, 1 - mover);
+    json moves = json::array();
+    for (int i = 0; i < n; ++i) {
+        const MoveRecord& m = pos->generator.m_moves[1][i];
+        moves.push_back({m.piece, m.fromCol, m.fromRow, m.toCol, m.toRow});
+    }
+    Print({{"moves", moves}});
+    return 0;
+}
+
+int RunEval(const std::string& file, const std::string& toMove)
+{
+    auto pos = Load(file);
+    const Side mover = ParseSide(toMove);
+    const Side opp = pos->HumanSide();
+    const int oddPly = mover == opp ? 1 : 0;
+    Print({{"value", pos->evaluator.Evaluate(pos->record.board, oddPly, opp)}});
+    return 0;
+}
+
+int RunSearch(const std::string& file, const std::string& engineName, int depth, bool second)
+{
+    CheckDepth(depth);
+    auto pos = Load(file);
+    auto engine = BoundEngine(engineName, *pos);
+    engine->m_fullDepth = depth;
+    engine->m_rootDepth = depth;
+    engine->SearchBestMove(pos->record.board, second);
+    Print({{"best", MoveJson(engine->m_bestMove)},
+           {"second", MoveJson(engine->m_secondMove)},
+           {"evals", pos->evaluator.GetEvalCount()}});
+    return 0;
+}
+
+int RunFlips(const std::string& file, const std::string& engineName, int level)
+{
+    if (level < 0 || level > 2)
+        throw CCliError("level must be 0, 1 or 2, not " + std::to_string(level));
+    auto pos = Load(file);
+    auto engine = BoundEngine(engineName, *pos);
+    engine->PrepareFlips(pos->record.board, pos->HumanSide(), level);
+    auto list = [](const FlipCandidate* flips, int count) {
+        json out = json::array();
+        for (int i = 0; i < count; ++i)
+            out.push_back({flips[i].col, flips[i].row, flips[i].value});
+        return out;
+    };
+    Print({{"safe", list(engine->m_safeFlips, engine->m_safeCount)},
+           {"dangerous", list(engine->m_dangerousFlips, engine->m_dangerousCount)}});
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The analysis commands of duvora-cli. Each reads a position from a game
+// record, prints one JSON object on one line and returns the exit code.
+// Bad input throws CCliError, which main turns into "error: ..." and exit 2.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+class CSearchEngine;
+
+class CCliError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A fresh engine of the named kind; throws CCliError for an unknown name.
+std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name);
+// "black" or "white" to a side; throws for anything else.
+int ParseSide(const std::string& text);
+void CheckDepth(int depth);
+
+int RunMoves(const std::string& file, const std::optional<std::string>& side);
+int RunEval(const std::string& file, const std::string& toMove);
+int RunSearch(const std::string& file, const std::string& engine, int depth, bool second);
+int RunFlips(const std::string& file, const std::string& engine, int level);
+int RunBench(const std::optional<std::string>& engine, int depth);

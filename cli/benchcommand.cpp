@@ -1,0 +1,127 @@
+#include "analysiscommands.h"
+#include "benchpositions.h"
+
+#include "eval/evaluate.h"
+#include "game/gamerecord.h"
+#include "rules/movegenerator.h"
+#include "rules/searchengine.h"
+#include "search/transpositiontable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+// Every engine, from the slowest to the default.
+constexpr const char* Names[] = {"minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined"};
+
+int PieceFromLetter(char c)
+{
+    static const char letters[] = "KAEHRCP";
+    const char* p = std::strchr(letters, c >= 'a' ? c - 'a' + 'A' : c);
+    if (!p || c == '\0')
+        return -1;
+    const int kind = static_cast<int>(p - letters) + 1;
+    return c >= 'a' ? kind + 7 : kind;
+}
+
+// The key file of the bench is fixed, so its evaluation counts are the same
+// on every machine and every run.
+std::filesystem::path FixedKeyFile()
+{
+    const auto path = std::filesystem::temp_directory_path() / "duvora-bench-randkeys.txt";
+    std::string text;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    char buf[64];
+    for (int i = 0; i < 512; ++i) {
+        std::snprintf(buf, sizeof buf, "%-20d", static_cast<std::int32_t>(next() >> 32));
+        text += buf;
+        std::snprintf(buf, sizeof buf, "%-40lld", static_cast<long long>(next()));
+        text += buf;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        throw CCliError("cannot write " + path.string());
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+} // namespace
+
+bool ParseBoardText(const char* const rows[BoardRows], Board& board)
+{
+    for (int row = 0; row < BoardRows; ++row) {
+        std::istringstream in(rows[row]);
+        std::string token;
+        for (int col = 0; col < BoardCols; ++col) {
+            if (!(in >> token))
+                return false;
+            BoardCell cell;
+            if (token != ".") {
+                const int piece = PieceFromLetter(token[0]);
+                if (piece < 0 || token.size() > 2 || (token.size() == 2 && token[1] != '*'))
+                    return false;
+                cell.piece = static_cast<std::uint8_t>(piece);
+                cell.cover = token.size() == 2 ? FaceDown : FaceUp;
+            }
+            board[row][col] = cell;
+        }
+    }
+    return true;
+}
+
+int RunBench(const std::optional<std::string>& engineName, int depth)
+{
+    CheckDepth(depth);
+    if (engineName)
+        MakeEngine(*engineName);   // refuses an unknown name before any work
+    CTranspositionTable::SetKeyFilePath(FixedKeyFile().string());
+
+    json results = json::array();
+    for (const char* name : Names) {
+        if (engineName && *engineName != name)
+            continue;
+        long long evals = 0;
+        double seconds = 0;
+        for (const BenchPosition& bp : BenchPositions) {
+            Board board;
+            if (!ParseBoardText(bp.rows, board))
+                throw CCliError(std::string("bad bench position ") + bp.name);
+            CMoveGenerator generator;
+            CEvaluate evaluator;
+            RebuildPieceListsFrom(board, generator);
+            auto engine = MakeEngine(name);
+            engine->SetGenerator(&generator);
+            engine->SetEvaluator(&evaluator);
+            engine->SetOppSide(bp.humanSide);
+            engine->m_fullDepth = depth;
+            engine->m_rootDepth = depth;
+            const auto t0 = std::chrono::steady_clock::now();
+            engine->SearchBestMove(board, true);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            evals += evaluator.GetEvalCount();
+        }
+        results.push_back({{"engine", name},
+                           {"depth", depth},
+                           {"evals", evals},
+                           {"seconds", seconds},
+                           {"evals_per_second", seconds > 0 ? static_cast<long long>(static_cast<double>(evals) / seconds) : 0}});
+    }
+    std::cout << json{{"results", results}}.dump() << '\n';
+    return 0;
+}

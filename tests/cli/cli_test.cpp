@@ -1,0 +1,182 @@
+// duvora-cli as a player uses it: exact output formats, and every kind of
+// bad input refused with one "error:" line and exit code 2.
+
+#include "game/gamerecord.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunCli(const std::string& args)
+{
+    static int counter = 0;
+    const fs::path errFile = fs::temp_directory_path() / ("duvora-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".err");
+    const std::string command = std::string(DUVORA_CLI_PATH) + " " + args + " 2>" + errFile.string();
+    RunResult r;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        r.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(errFile);
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("duvora-cli-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string WriteFile(const std::string& name, const std::string& text)
+    {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    // A board holding only the given face-up pieces; the human plays humanSide.
+    std::string Position(const std::string& name, Side humanSide, std::initializer_list<std::array<int, 3>> pieces)
+    {
+        Board b;
+        for (const auto& [col, row, piece] : pieces)
+            b[row][col] = {static_cast<std::uint8_t>(piece), FaceUp};
+        return WriteFile(name, FormatGameRecord(humanSide, b));
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Cli, MovesListsTheSideInGenerationOrder)
+{
+    // A Black Horse in the corner has one step; the White King two.
+    const std::string f = Position("moves.cm", White, {{0, 0, 4}, {7, 3, 8}});
+    RunResult r = RunCli("moves " + f);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"moves\":[[4,0,0,1,1]]}\n");
+    r = RunCli("moves " + f + " --side white");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["moves"], json::parse("[[8,7,3,7,2],[8,7,3,6,3]]"));
+}
+
+TEST_F(Cli, EvalGivesTheValueForTheSideToMove)
+{
+    const std::string f = Position("car.cm", White, {{0, 0, 5}});
+    RunResult r = RunCli("eval " + f + " --to-move black");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"value\":1651}\n");
+    r = RunCli("eval " + f + " --to-move white");
+    EXPECT_EQ(r.out, "{\"value\":-1651}\n");
+}
+
+TEST_F(Cli, SearchPrintsBothMovesAndTheEvaluationCount)
+{
+    // Black Car next to a lone White Pawn: taking it wins at once.
+    const std::string f = Position("win.cm", White, {{0, 0, 5}, {1, 0, 14}, {7, 3, 7}});
+    for (const char* engine : {"minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined"}) {
+        SCOPED_TRACE(engine);
+        RunResult r = RunCli(std::string("search ") + f + " --engine " + engine + " --depth 3 --second");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["best"]["piece"], 5);
+        EXPECT_EQ(j["best"]["from"], json::parse("[0,0]"));
+        EXPECT_EQ(j["best"]["to"], json::parse("[1,0]"));
+        EXPECT_GT(j["best"]["value"].get<int>(), 15000);
+        EXPECT_TRUE(j["second"].contains("value"));
+        EXPECT_GT(j["evals"].get<int>(), 0);
+    }
+}
+
+TEST_F(Cli, FlipsSplitsSquaresIntoSafeAndDangerous)
+{
+    Board b;
+    b[0][0] = {5, FaceUp};
+    b[1][1] = {14, FaceDown};
+    b[3][7] = {7, FaceDown};
+    b[2][2] = {8, FaceUp};
+    const std::string f = WriteFile("flips.cm", FormatGameRecord(White, b));
+    RunResult r = RunCli("flips " + f + " --engine alphabeta --level 0");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["safe"].size() + j["dangerous"].size(), 2u);
+    for (const json& list : {j["safe"], j["dangerous"]})
+        for (const json& e : list)
+            EXPECT_EQ(e.size(), 3u);
+}
+
+TEST_F(Cli, BadInputIsRefusedWithExitTwo)
+{
+    const std::string good = Position("good.cm", White, {{0, 0, 5}, {1, 0, 14}});
+    std::string shortText = FormatGameRecord(White, Board{});
+    shortText.resize(shortText.size() - 4);
+    const std::string cases[] = {
+        "moves " + (m_dir / "missing.cm").string(),
+        "moves " + m_dir.string(),
+        "moves " + WriteFile("short.cm", shortText),
+        "moves " + WriteFile("word.cm", "0 car" + std::string(200, ' ')),
+        "moves " + WriteFile("piece.cm", [] { std::string t = "0 15 0"; for (int i = 0; i < 31; ++i) t += " 0 0"; return t; }()),
+        "moves " + WriteFile("facedown.cm", [] { std::string t = "0 0 1"; for (int i = 0; i < 31; ++i) t += " 0 0"; return t; }()),
+        "moves " + good + " --side red",
+        "eval " + good,
+        "eval " + good + " --to-move green",
+        "search " + good + " --engine deep --depth 3",
+        "search " + good + " --engine minimax --depth 0",
+        "search " + good + " --engine minimax --depth 15",
+        "search " + good + " --engine minimax --depth three",
+        "search " + good + " --engine minimax --depth 3 --fast",
+        "flips " + good + " --engine hash --level 3",
+        "bench --engine nothing",
+        "bench --depth 20",
+        "unknown",
+        "",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind("error:", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(Cli, BenchPrintsEveryEngine)
+{
+    const RunResult r = RunCli("bench --depth 2");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json j = json::parse(r.out);
+    ASSERT_EQ(j["results"].size(), 7u);
+    for (const json& e : j["results"]) {
+        EXPECT_EQ(e["depth"], 2);
+        EXPECT_GT(e["evals"].get<long long>(), 0);
+        EXPECT_TRUE(e.contains("seconds"));
+        EXPECT_TRUE(e.contains("evals_per_second"));
+    }
+}
+
+} // namespace
