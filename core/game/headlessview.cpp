@@ -1,0 +1,82 @@
+#include "headlessview.h"
+
+void CHeadlessView::SetControlText(int controlId, const std::string& text)
+{
+    m_texts[controlId] = text;
+    m_textLog.emplace_back(controlId, text);
+}
+
+void CHeadlessView::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon)
+{
+    m_messages.push_back(Message{text, caption, icon});
+}
+
+bool CHeadlessView::AskYesNo(const std::string& text, const std::string& caption)
+{
+    m_questions.push_back(Question{text, caption});
+    if (m_answers.empty())
+        return m_defaultAnswer;
+    const bool answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+std::optional<std::filesystem::path> CHeadlessView::ChooseOpenFile()
+{
+    if (m_openChoices.empty())
+        return std::nullopt;
+    std::filesystem::path path = m_openChoices.front();
+    m_openChoices.pop_front();
+    return path;
+}
+
+std::optional<std::filesystem::path> CHeadlessView::ChooseSaveFile()
+{
+    if (m_saveChoices.empty())
+        return std::nullopt;
+    std::filesystem::path path = m_saveChoices.front();
+    m_saveChoices.pop_front();
+    return path;
+}
+
+void CHeadlessView::RunSettingsDialog(GameSettingsValues& settings)
+{
+    ++m_settingsRuns;
+    if (m_settingsScript)
+        m_settingsScript(settings);
+}
+
+void CHeadlessView::PostToWindowThread(std::function<void()> task)
+{
+    std::lock_guard lock(m_queueMutex);
+    m_pending.push_back(std::move(task));
+}
+
+int CHeadlessView::RunPending()
+{
+    int ran = 0;
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(m_queueMutex);
+            if (m_pending.empty())
+                return ran;
+            task = std::move(m_pending.front());
+            m_pending.pop_front();
+        }
+        task();
+        ++ran;
+    }
+}
+
+int CHeadlessView::PendingCount() const
+{
+    std::lock_guard lock(m_queueMutex);
+    return static_cast<int>(m_pending.size());
+}
+
+std::string CHeadlessView::Text(int controlId) const
+{
+    const auto it = m_texts.find(controlId);
+    return it == m_texts.end() ? std::string() : it->second;
+}

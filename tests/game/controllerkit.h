@@ -1,0 +1,202 @@
+#pragma once
+// Shared fixture of the game-controller tests: a headless view, scripted
+// random draws, a hand-turned tick clock, an engine whose root result is set
+// by the test, and the piece-list check run after every action.
+
+#include "game/gamecontroller.h"
+#include "game/headlessview.h"
+#include "rules/movegenerator.h"
+#include "rules/searchengine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace testkit {
+
+// Answers the root search with the moves the test gives; the inner searches
+// of the flip evaluation find nothing, so flips are valued by the evaluator.
+struct EngineScript {
+    MoveRecord best{};
+    MoveRecord second{};
+    int rootSearches = 0;
+    int created = 0;
+    bool secondLeftAlone = false;   // leave m_secondMove as an earlier search left it
+};
+
+class CScriptedEngine : public CSearchEngine {
+public:
+    explicit CScriptedEngine(EngineScript* script) : m_script(script) {}
+    void SearchBestMove(Board&, bool wantSecond) override
+    {
+        if (wantSecond) {
+            ++m_script->rootSearches;
+            m_bestMove = m_script->best;
+            if (!m_script->secondLeftAlone)
+                m_secondMove = m_script->second;
+        } else {
+            m_bestMove = MoveRecord{};
+            m_bestMove.value = NoMoveValue;
+        }
+    }
+
+private:
+    EngineScript* m_script;
+};
+
+inline MoveRecord Move(int piece, int fromCol, int fromRow, int toCol, int toRow, int value)
+{
+    MoveRecord m;
+    m.piece = static_cast<std::uint8_t>(piece);
+    m.fromCol = static_cast<std::uint8_t>(fromCol);
+    m.fromRow = static_cast<std::uint8_t>(fromRow);
+    m.toCol = static_cast<std::uint8_t>(toCol);
+    m.toRow = static_cast<std::uint8_t>(toRow);
+    m.value = value;
+    return m;
+}
+
+inline MoveRecord Flip(int value) { return Move(FlipMark, 0, 0, 0, 0, value); }
+
+struct Placed {
+    int col;
+    int row;
+    int piece;
+    int cover = FaceUp;
+};
+
+inline Board MakeBoard(std::initializer_list<Placed> pieces)
+{
+    Board b = {};
+    for (const Placed& p : pieces)
+        b[p.row][p.col] = BoardCell{static_cast<std::uint8_t>(p.piece), p.cover};
+    return b;
+}
+
+// Centre pixel of a square.
+inline int PixelX(int col) { return 10 + 80 * col + 40; }
+inline int PixelY(int row) { return 10 + 80 * row + 40; }
+
+class ControllerTest : public ::testing::Test {
+protected:
+    ControllerTest()
+    {
+        m_game = std::make_unique<CGameController>(m_view);
+        m_game->SetRandomSource([this] { return NextDraw(); }, [this] { ++m_seeds; });
+        m_game->SetTickClock([this] { return m_now.load(); });
+    }
+    ~ControllerTest() override { m_game.reset(); }
+
+    // Every following engine is a scripted one.
+    void UseScriptedEngine()
+    {
+        m_game->SetEngineFactory([this](int) {
+            ++m_script.created;
+            return new CScriptedEngine(&m_script);
+        });
+    }
+
+    // A fresh game on this board, the human playing humanSide, human to move.
+    void StartOn(const Board& board, Side humanSide, int mode = HumanVsComputer)
+    {
+        m_game->m_gameMode = mode;
+        m_game->m_board = board;
+        m_game->m_humanSide = humanSide;
+        m_game->m_dealOption = 2;
+        m_game->StartGame();
+        ExpectListsMatchBoard();
+    }
+
+    int NextDraw()
+    {
+        ++m_drawCount;
+        if (m_draws.empty())
+            return m_defaultDraw;
+        const int r = m_draws.front();
+        m_draws.pop_front();
+        return r;
+    }
+
+    void Click(int col, int row) { m_game->OnBoardClick(PixelX(col), PixelY(row)); }
+
+    // Lifts the piece on (fromCol, fromRow) and drops it on (toCol, toRow).
+    void HumanMove(int fromCol, int fromRow, int toCol, int toRow)
+    {
+        Click(fromCol, fromRow);
+        ASSERT_TRUE(m_game->m_pieceLifted);
+        m_game->OnBoardDrag(PixelX(toCol), PixelY(toRow));
+        Click(toCol, toRow);
+    }
+
+    // Lets a threaded computer turn finish and runs what it posted.
+    void FinishWorker()
+    {
+        m_game->WaitForWorker();
+        m_view.RunPending();
+    }
+
+    // Repaints until the flying piece has landed (or the game ended).
+    void LandFlight()
+    {
+        for (int i = 0; i < 100 && m_game->InFlight(); ++i) {
+            m_game->AdvanceFlight();
+            ExpectListsMatchBoard();
+        }
+        ASSERT_FALSE(m_game->InFlight());
+    }
+
+    // The four piece lists hold exactly the board's pieces by side and cover
+    // (Lifted counts as face up; a flying piece is in its face-up list only).
+    void ExpectListsMatchBoard()
+    {
+        int down[15] = {};
+        int up[15] = {};
+        const CGameController& g = *m_game;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c) {
+                const BoardCell& cell = g.m_board[r][c];
+                if (cell.piece == 0)
+                    continue;
+                ASSERT_LE(cell.piece, 14) << "square " << c << "," << r;
+                (cell.cover == FaceDown ? down : up)[cell.piece]++;
+            }
+        if (g.InFlight())
+            up[g.m_flightPiece]++;
+        const CMoveGenerator& gen = *g.m_generator;
+        for (int code = 1; code <= 14; ++code) {
+            const bool black = code <= 7;
+            const CLList& d = black ? gen.m_blackDown : gen.m_whiteDown;
+            const CLList& u = black ? gen.m_blackUp : gen.m_whiteUp;
+            EXPECT_EQ(d.CountOf(static_cast<std::uint8_t>(code)), down[code]) << "face-down code " << code;
+            EXPECT_EQ(u.CountOf(static_cast<std::uint8_t>(code)), up[code]) << "face-up code " << code;
+        }
+        int blackDown = 0, whiteDown = 0, blackUp = 0, whiteUp = 0;
+        for (int code = 1; code <= 14; ++code) {
+            (code <= 7 ? blackDown : whiteDown) += down[code];
+            (code <= 7 ? blackUp : whiteUp) += up[code];
+        }
+        EXPECT_EQ(gen.m_blackDown.Count(), blackDown);
+        EXPECT_EQ(gen.m_whiteDown.Count(), whiteDown);
+        EXPECT_EQ(gen.m_blackUp.Count(), blackUp);
+        EXPECT_EQ(gen.m_whiteUp.Count(), whiteUp);
+    }
+
+    CHeadlessView m_view;
+    std::unique_ptr<CGameController> m_game;
+    EngineScript m_script;
+    std::deque<int> m_draws;
+    int m_defaultDraw = 99;
+    int m_drawCount = 0;
+    int m_seeds = 0;
+    std::atomic<std::uint32_t> m_now{1000};
+};
+
+inline const char* BlackToMove = "  轮到黑方下";
+inline const char* WhiteToMove = "  轮到白方下";
+inline const char* ThinkingNotice = " 电脑正在思考，请勿打扰";
+
+} // namespace testkit

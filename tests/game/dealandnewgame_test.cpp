@@ -1,0 +1,153 @@
+// The deal, the piece lists built from it, and what a new game resets.
+
+#include "controllerkit.h"
+
+namespace {
+
+using namespace testkit;
+
+class DealTest : public ControllerTest {};
+
+TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
+{
+    struct Case {
+        int mode;
+        int cover;
+        const char* title;
+    };
+    const Case cases[] = {
+        {HumanVsComputer, FaceDown, "Duvora:人机大战"},
+        {HumanVsHuman, FaceDown, "Duvora:人人大战"},
+        {Melee, FaceUp, "Duvora:混战"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_game->m_gameMode = c.mode;
+        m_draws = {5, 17, 3, 30, 11, 2, 8, 0, 19, 23};
+        m_game->OnReplay();
+        ExpectListsMatchBoard();
+        int counts[15] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 8; ++col) {
+                EXPECT_EQ(m_game->m_board[r][col].cover, c.cover);
+                counts[m_game->m_board[r][col].piece]++;
+            }
+        const int perKind[8] = {0, 1, 2, 2, 2, 2, 2, 5};
+        for (int code = 1; code <= 14; ++code)
+            EXPECT_EQ(counts[code], perKind[PieceKind(code)]) << code;
+        EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+        EXPECT_EQ(m_view.m_title, c.title);
+        const char* const full = "将：1;士：2;象：2;马：2;车：2;炮：2;兵：5;";
+        const char* const none = "将：0;士：0;象：0;马：0;车：0;炮：0;兵：0;";
+        const bool melee = c.mode == Melee;
+        EXPECT_EQ(m_view.Text(DownBlackControl), std::string("黑方：") + (melee ? none : full));
+        EXPECT_EQ(m_view.Text(DownWhiteControl), std::string("白方: ") + (melee ? none : full));
+        EXPECT_EQ(m_view.Text(UpBlackControl), std::string("黑方：") + (melee ? full : none));
+        EXPECT_EQ(m_view.Text(UpWhiteControl), std::string("白方: ") + (melee ? full : none));
+        // No piece face up: the deepest search; all face up: the base depth.
+        EXPECT_EQ(m_game->m_engine->m_fullDepth, m_game->m_baseDepth + (melee ? 0 : 4));
+        EXPECT_EQ(m_game->m_humanSide, melee ? White : Black);
+        EXPECT_TRUE(m_game->m_sideUndecided);
+    }
+}
+
+TEST_F(DealTest, ShuffleExchangesInTheGivenOrder)
+{
+    // All draws 0: step i swaps a[0] and a[31 - i], which rotates the
+    // indices so that square k holds index k + 1 and the last square index 0.
+    m_defaultDraw = 0;
+    m_game->OnReplay();
+    EXPECT_EQ(m_drawCount, 32);
+    EXPECT_GE(m_seeds, 1);
+    const int expected[8] = {7, 7, 7, 7, 14, 14, 14, 14};   // indices 1..8
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(m_game->m_board[0][k].piece, expected[k]) << k;
+    EXPECT_EQ(m_game->m_board[3][6].piece, 8);   // index 31: White King
+    EXPECT_EQ(m_game->m_board[3][7].piece, 7);   // index 0: Black Pawn
+}
+
+TEST_F(DealTest, FixedTestPositionSwitchesToHumanWhiteAgainstComputer)
+{
+    m_game->m_gameMode = Melee;
+    m_game->OnDebugSwitch();
+    ExpectListsMatchBoard();
+    EXPECT_EQ(m_game->m_gameMode, HumanVsComputer);
+    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_FALSE(m_game->m_sideUndecided);
+    EXPECT_EQ(m_view.Text(DebugButton), "正式");
+    const Board expected = MakeBoard({{0, 0, 7}, {3, 0, 6}, {1, 1, 3}, {6, 1, 2}, {4, 2, 4}, {3, 3, 12}});
+    EXPECT_EQ(m_game->m_board, expected);
+
+    // A new game after a decided one stays on the test position...
+    m_game->StartGame();
+    EXPECT_EQ(m_game->m_board, expected);
+    // ...but the new-game command deals at random and keeps the button text.
+    m_game->OnReplay();
+    EXPECT_NE(m_game->m_board, expected);
+    EXPECT_EQ(m_view.Text(DebugButton), "正式");
+    // The switch tests the option, not the text: it turns the test position on.
+    m_game->OnDebugSwitch();
+    EXPECT_EQ(m_game->m_board, expected);
+    m_game->OnDebugSwitch();
+    EXPECT_EQ(m_view.Text(DebugButton), "调试");
+    EXPECT_NE(m_game->m_board, expected);
+    ExpectListsMatchBoard();
+}
+
+TEST_F(DealTest, KeptBoardRebuildsListsWithLiftedAsFaceUpAndEmptiesTheStack)
+{
+    const Board board = MakeBoard({{0, 0, 5, Lifted}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
+    m_game->m_generator->m_stack.PushFlip(MakeSquare(0, 0), 0);
+    StartOn(board, White);
+    EXPECT_EQ(m_game->m_board, board);
+    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_FALSE(m_game->m_sideUndecided);
+    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_game->m_generator->m_blackUp.CountOf(5), 1);
+}
+
+TEST_F(DealTest, StartGameReplacesTheEngineClearsTransientStateAndEndsTheDemo)
+{
+    UseScriptedEngine();
+    m_game->OnReplay();
+    m_game->m_engine->m_trapActive = 1;
+    m_game->OnDemo();
+    m_game->m_celebrating = 1;
+    m_game->m_pieceLifted = true;
+    m_game->m_humanToMove = false;
+    const int created = m_script.created;
+    m_game->StartGame();
+    EXPECT_EQ(m_script.created, created + 1);
+    EXPECT_EQ(m_game->m_engine->m_trapActive, 0);
+    EXPECT_EQ(m_game->m_celebrating, 0);
+    EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->m_demoOn, 0);
+    EXPECT_EQ(m_view.Text(DemoButton), "演示");
+    ExpectListsMatchBoard();
+}
+
+TEST_F(DealTest, TitleFollowsTheModeOnlyAtTheNextGame)
+{
+    m_game->OnReplay();
+    EXPECT_EQ(m_view.m_title, "Duvora:人机大战");
+    m_view.m_settingsScript = [](GameSettingsValues& s) { s.m_gameMode = HumanVsHuman; };
+    m_game->OnSettings();
+    EXPECT_EQ(m_game->m_gameMode, HumanVsHuman);
+    EXPECT_EQ(m_view.m_title, "Duvora:人机大战");
+    m_game->OnReplay();
+    EXPECT_EQ(m_view.m_title, "Duvora:人人大战");
+}
+
+TEST_F(DealTest, InitialiseStartsAMediumFaceDownGameWithTheHumanAsBlack)
+{
+    m_game->Initialise();
+    ExpectListsMatchBoard();
+    EXPECT_EQ(m_game->m_difficulty, 1);
+    EXPECT_EQ(m_game->m_baseDepth, 5);
+    EXPECT_EQ(m_game->m_humanSide, Black);
+    EXPECT_EQ(m_game->m_generator->m_blackDown.Count(), 16);
+    EXPECT_EQ(m_game->Settings().m_engineIndex, 5);
+}
+
+} // namespace
