@@ -1,0 +1,497 @@
+// Take-back, side swap, demo, difficulty, settings and engine creation,
+// game records, sounds, and the refusal of game-changing commands while the
+// computer is thinking.
+
+#include "controllerkit.h"
+
+#include "game/gamerecord.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace testkit;
+namespace fs = std::filesystem;
+
+class CommandTest : public ControllerTest {
+protected:
+    CommandTest() { UseScriptedEngine(); }
+};
+
+TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
+{
+    // Human White flips (2, 2); the computer's Car takes the White Horse.
+    const Board board = MakeBoard({{3, 1, 5}, {5, 1, 11}, {2, 2, 14, FaceDown}, {7, 3, 2, FaceDown}});
+    StartOn(board, White);
+    m_script.best = Move(5, 3, 1, 5, 1, 400);
+    m_script.second = Move(5, 3, 1, 3, 0, 0);
+    const std::string downWhite = m_view.Text(DownWhiteControl);
+    const std::string upWhite = m_view.Text(UpWhiteControl);
+    Click(2, 2);
+    FinishWorker();
+    LandFlight();
+    ASSERT_EQ(m_game->m_board[1][5].piece, 5);
+    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 2);
+
+    m_game->OnTakeBack();
+    ExpectListsMatchBoard();
+    EXPECT_EQ(m_game->m_board, board);
+    EXPECT_EQ(m_view.Text(DownWhiteControl), downWhite);
+    EXPECT_EQ(m_view.Text(UpWhiteControl), upWhite);
+    // The turn and the colour stay: the human is to move and still White.
+    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_FALSE(m_game->m_sideUndecided);
+}
+
+TEST_F(CommandTest, TakeBackNeedsTwoEntriesAndReachesBackFiveTimesAtMost)
+{
+    const Board board = MakeBoard({{0, 0, 12}, {7, 3, 7}});
+    StartOn(board, White, HumanVsHuman);
+    const int repaints = m_view.m_repaints;
+    m_game->OnTakeBack();   // empty ring
+    EXPECT_EQ(m_game->m_board, board);
+    EXPECT_EQ(m_view.m_repaints, repaints + 1);
+    HumanMove(0, 0, 0, 1);   // one entry: still nothing to undo
+    const Board afterOne = m_game->m_board;
+    m_game->OnTakeBack();
+    EXPECT_EQ(m_game->m_board, afterOne);
+
+    // Fourteen moves back and forth; only the last ten can be undone, which
+    // leaves the position after the fourth move.
+    HumanMove(7, 3, 7, 2);
+    for (int i = 0; i < 3; ++i) {
+        HumanMove(0, 1, 0, 0);
+        HumanMove(7, 2, 7, 3);
+        HumanMove(0, 0, 0, 1);
+        HumanMove(7, 3, 7, 2);
+    }
+    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 10);
+    for (int i = 0; i < 6; ++i) {
+        m_game->OnTakeBack();
+        ExpectListsMatchBoard();
+    }
+    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_EQ(m_game->m_board[0][0], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->m_board[3][7], (BoardCell{7, FaceUp}));
+}
+
+TEST_F(CommandTest, TakeBackWithAPieceLiftedPutsItBackFirst)
+{
+    const Board board = MakeBoard({{0, 0, 12}, {7, 3, 7}});
+    StartOn(board, White, HumanVsHuman);
+    HumanMove(0, 0, 0, 1);
+    HumanMove(7, 3, 7, 2);
+    Click(0, 1);
+    ASSERT_TRUE(m_game->m_pieceLifted);
+    m_game->OnTakeBack();
+    EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_EQ(m_game->m_board[0][0], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->m_board[1][0], (BoardCell{0, FaceUp}));
+    ExpectListsMatchBoard();
+}
+
+TEST_F(CommandTest, SwapHandsTheSideToMoveToTheComputer)
+{
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}, {0, 0, 7, FaceDown}});
+    StartOn(board, Black);
+    m_script.best = Move(5, 3, 1, 3, 0, 0);
+    m_script.second = Move(5, 3, 1, 3, 2, -900);
+    const std::string status = m_view.Text(StatusControl);
+    m_game->OnSwapSides();
+    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_game->m_engine->m_oppSide, White);
+    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_EQ(m_view.Text(StatusControl), status);
+
+    // A second swap while the computer thinks is refused.
+    m_game->OnSwapSides();
+    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    FinishWorker();
+    LandFlight();
+    EXPECT_EQ(m_game->m_board[0][3].piece, 5);
+    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+
+    // Between two humans the swap only exchanges the labels.
+    StartOn(board, Black, HumanVsHuman);
+    const int searches = m_script.rootSearches;
+    m_game->OnSwapSides();
+    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_FALSE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->SideToMove(), Black);
+    EXPECT_EQ(m_game->m_computerThinking, 0);
+    EXPECT_EQ(m_script.rootSearches, searches);
+}
+
+TEST_F(CommandTest, DemoStepsEveryTwoSecondsOfTheTickClock)
+{
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}, {0, 0, 7, FaceDown}, {7, 0, 9, FaceDown}});
+    StartOn(board, Black);
+    m_script.best = Flip(0);
+    m_script.second = Flip(0);
+    m_now = 0xFFFFF000u;   // the difference wraps at 32 bits
+    m_game->OnDemo();
+    EXPECT_EQ(m_view.Text(DemoButton), "停演");
+    Click(0, 0);   // clicks are ignored during the demo
+    EXPECT_EQ(m_game->m_board[0][0].cover, FaceDown);
+
+    m_now += 1999;
+    m_game->OnTick();
+    EXPECT_EQ(m_script.rootSearches, 0);
+    m_now += 1;
+    m_game->OnTick();
+    EXPECT_EQ(m_game->m_computerThinking, 1);
+    FinishWorker();
+    EXPECT_EQ(m_script.rootSearches, 1);
+    ExpectListsMatchBoard();
+    EXPECT_EQ(m_game->m_humanSide, White);
+
+    m_now += 1000;
+    m_game->OnTick();
+    EXPECT_EQ(m_script.rootSearches, 1);
+    m_now += 1000;
+    m_game->OnTick();
+    FinishWorker();
+    EXPECT_EQ(m_script.rootSearches, 2);
+    EXPECT_EQ(m_game->m_humanSide, Black);
+    ExpectListsMatchBoard();
+
+    m_game->OnDemo();
+    EXPECT_EQ(m_view.Text(DemoButton), "演示");
+    m_now += 5000;
+    m_game->OnTick();
+    EXPECT_EQ(m_script.rootSearches, 2);
+}
+
+TEST_F(CommandTest, DemoKeepsALiftAndTheTickRepaintsOnlyWhileSomethingMoves)
+{
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}});
+    StartOn(board, Black);
+    int repaints = m_view.m_repaints;
+    m_game->OnTick();
+    EXPECT_EQ(m_view.m_repaints, repaints);
+    Click(3, 1);
+    repaints = m_view.m_repaints;
+    m_game->OnDemo();
+    EXPECT_TRUE(m_game->m_pieceLifted);
+    m_game->OnTick();
+    EXPECT_EQ(m_view.m_repaints, repaints + 1);
+    m_game->OnCancelLift();   // the right button still works
+    EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_EQ(m_game->m_board[1][3].cover, FaceUp);
+}
+
+TEST_F(CommandTest, DifficultySetsLevelAndBaseDepthOnly)
+{
+    struct Case {
+        void (CGameController::*handler)();
+        int difficulty;
+        int depth;
+    };
+    const Case cases[] = {
+        {&CGameController::OnEasy, 0, 3},
+        {&CGameController::OnHard, 2, 7},
+        {&CGameController::OnMedium, 1, 5},
+    };
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}});
+    StartOn(board, White);
+    m_script.best = Move(5, 3, 1, 3, 0, 0);
+    m_script.second = Move(5, 3, 1, 3, 2, -900);
+    for (const Case& c : cases) {
+        (m_game.get()->*c.handler)();
+        EXPECT_EQ(m_game->m_difficulty, c.difficulty);
+        EXPECT_EQ(m_game->m_baseDepth, c.depth);
+        EXPECT_EQ(m_game->m_board, board);
+        EXPECT_TRUE(m_game->m_humanToMove);
+    }
+    // The new depth reaches the engine at the next change of turn.
+    m_game->OnHard();
+    HumanMove(5, 3, 4, 2);
+    m_game->OnMedium();   // refused: the computer is thinking
+    EXPECT_EQ(m_game->m_baseDepth, 7);
+    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    FinishWorker();
+    LandFlight();
+}
+
+TEST_F(CommandTest, GameCommandsAreRefusedWhileTheComputerThinks)
+{
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}, {0, 0, 7, FaceDown}});
+    StartOn(board, White);
+    const fs::path file = fs::temp_directory_path() / "duvora-refused.cm";
+    fs::remove(file);
+    m_view.m_saveChoices = {file};
+    m_view.m_openChoices = {file};
+    m_view.m_settingsScript = [](GameSettingsValues& s) { s.m_searchDepth = 2; };
+    m_game->m_humanToMove = false;
+    m_game->m_computerThinking = 1;
+    const int created = m_script.created;
+    const Board before = m_game->m_board;
+    void (CGameController::*commands[])() = {
+        &CGameController::OnTakeBack, &CGameController::OnReplay, &CGameController::OnSwapSides,
+        &CGameController::OnLoadRecord, &CGameController::OnSaveRecord, &CGameController::OnDebugSwitch,
+        &CGameController::OnEasy, &CGameController::OnHard, &CGameController::OnSettings,
+    };
+    for (auto command : commands) {
+        m_view.SetControlText(StatusControl, "");
+        (m_game.get()->*command)();
+        EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    }
+    EXPECT_EQ(m_game->m_board, before);
+    EXPECT_EQ(m_script.created, created);
+    EXPECT_EQ(m_game->m_baseDepth, 5);
+    EXPECT_EQ(m_game->m_dealOption, 2);
+    EXPECT_EQ(m_view.m_settingsRuns, 0);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(m_game->m_computerThinking, 1);
+    // Demo on/off still works.
+    m_game->OnDemo();
+    EXPECT_EQ(m_game->m_demoOn, 1);
+}
+
+TEST_F(CommandTest, SettingsCopyValuesBackClampTheDepthAndRebuildTheEngine)
+{
+    struct Case {
+        int depthTyped;
+        int mode;
+        int engine;
+        bool ok;
+        int depth;   // stored afterwards
+    };
+    const Case cases[] = {
+        {7, Melee, 4, true, 7},
+        {3, HumanVsHuman, 0, true, 3},
+        {0, HumanVsComputer, 5, true, 1},     // text without digits reads as 0
+        {-4, HumanVsComputer, 2, true, 1},
+        {14, HumanVsComputer, 3, true, 10},
+        {9, Melee, 1, false, 5},              // cancel: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depthTyped);
+        m_game->m_baseDepth = 5;
+        m_game->m_gameMode = HumanVsComputer;
+        m_game->Settings().m_engineIndex = 5;
+        const int created = m_script.created;
+        GameSettingsValues shown;
+        m_view.m_settingsScript = [&](GameSettingsValues& s) {
+            shown = s;
+            if (c.ok) {
+                s.m_searchDepth = c.depthTyped;
+                s.m_gameMode = c.mode;
+                s.m_engineIndex = c.engine;
+            }
+        };
+        m_game->OnSettings();
+        EXPECT_EQ(shown.m_searchDepth, 5);
+        EXPECT_EQ(shown.m_gameMode, HumanVsComputer);
+        EXPECT_EQ(m_game->m_baseDepth, c.depth);
+        EXPECT_EQ(m_game->m_gameMode, c.ok ? c.mode : HumanVsComputer);
+        EXPECT_EQ(m_game->Settings().m_engineIndex, c.ok ? c.engine : 5);
+        EXPECT_EQ(m_script.created, created + 1);   // a new engine even after Cancel
+        // The new engine has its generator, evaluator and a depth at once.
+        EXPECT_EQ(m_game->m_engine->m_generator, m_game->m_generator.get());
+        EXPECT_EQ(m_game->m_engine->m_evaluator, m_game->m_evaluator.get());
+        EXPECT_GE(m_game->m_engine->m_fullDepth, c.depth);
+    }
+}
+
+TEST_F(CommandTest, CreateEngineBuildsTheKindOfTheSettings)
+{
+    m_game->SetEngineFactory({});
+    std::vector<int> asked;
+    m_game->SetEngineFactory([&](int index) {
+        asked.push_back(index);
+        return new CScriptedEngine(&m_script);
+    });
+    for (int index = 0; index <= 5; ++index) {
+        m_game->Settings().m_engineIndex = index;
+        m_game->CreateEngine();
+    }
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(CommandTest, SoundsAreBuiltFromTheStartDirectory)
+{
+    const fs::path dir = fs::path("/some/long") / std::string(120, 'd');
+    m_game->SetStartDir(dir);
+    struct Case {
+        int index;
+        const char* file;
+    };
+    const Case cases[] = {
+        {5, "car.wav"}, {12, "car.wav"}, {3, "elephant.wav"}, {14, "pawn.wav"}, {20, "move.wav"},
+        {21, "win.wav"}, {22, "fail.wav"}, {23, "click.wav"}, {24, "fire.wav"},
+        {0, nullptr}, {15, nullptr}, {19, nullptr}, {25, nullptr}, {255, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        m_view.m_sounds.clear();
+        m_game->PlayIndexedSound(c.index);
+        if (c.file) {
+            ASSERT_EQ(m_view.m_sounds.size(), 1u);
+            EXPECT_EQ(m_view.m_sounds[0], dir / "sound" / c.file);   // never cut off
+        } else {
+            EXPECT_TRUE(m_view.m_sounds.empty());
+        }
+    }
+}
+
+class RecordTest : public CommandTest {
+protected:
+    RecordTest()
+    {
+        m_dir = fs::temp_directory_path()
+            / ("duvora-controller-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    ~RecordTest() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(RecordTest, SaveAndLoadGiveBackBoardAndColourWithAnEmptyStack)
+{
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}, {0, 0, 7, FaceDown}, {2, 2, 13, FaceDown}});
+    StartOn(board, Black, HumanVsHuman);
+    Click(0, 0);   // a flip, so the ring is not empty
+    const Board saved = m_game->m_board;
+    const fs::path file = m_dir / "game";   // no extension added
+    m_view.m_saveChoices = {file};
+    m_game->OnSaveRecord();
+    ASSERT_TRUE(fs::exists(file));
+
+    m_game->OnReplay();
+    m_view.m_openChoices = {file};
+    m_view.m_answers = {true};
+    m_game->OnLoadRecord();
+    ExpectListsMatchBoard();
+    ASSERT_EQ(m_view.m_questions.size(), 1u);
+    EXPECT_EQ(m_view.m_questions[0].text, "是否覆盖当前棋局?");
+    EXPECT_EQ(m_view.m_questions[0].caption, "友情提醒");
+    EXPECT_EQ(m_game->m_board, saved);
+    EXPECT_EQ(m_game->m_humanSide, Black);
+    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_FALSE(m_game->m_sideUndecided);
+    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_EQ(m_game->m_dealOption, 2);
+}
+
+TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresKeepTheirCover)
+{
+    // Saved while the White Car was lifted: its square has cover 2.
+    const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
+    StartOn(board, Black);
+    m_game->m_humanSide = Black;
+    Board lifted = board;
+    lifted[1][3].cover = Lifted;
+    const fs::path file = m_dir / "lifted.cm";
+    std::string error;
+    ASSERT_TRUE(WriteGameRecord(file, Black, lifted, error)) << error;
+
+    // The game being replaced has a face-down piece on (3, 1) and (6, 2).
+    const Board current = MakeBoard({{3, 1, 2, FaceDown}, {6, 2, 9, FaceDown}, {1, 1, 5}});
+    StartOn(current, Black, Melee);
+    m_view.m_openChoices = {file};
+    m_view.m_answers = {true};
+    m_game->OnLoadRecord();
+    ExpectListsMatchBoard();
+    EXPECT_EQ(m_game->m_humanSide, White);   // melee: White whatever the file says
+    EXPECT_EQ(m_game->m_board[1][3], (BoardCell{12, FaceDown}));   // cover kept
+    EXPECT_EQ(m_game->m_board[2][6], (BoardCell{0, FaceUp}));
+    EXPECT_EQ(m_game->m_board[3][5], (BoardCell{4, FaceUp}));
+}
+
+TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
+{
+    const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
+    StartOn(board, White);
+    m_script.best = Move(4, 5, 3, 6, 2, 0);
+    m_script.second = Move(4, 5, 3, 4, 2, -900);
+    HumanMove(3, 1, 3, 0);
+    FinishWorker();
+    LandFlight();
+    const Board before = m_game->m_board;
+    const int stack = m_game->m_generator->m_stack.Count();
+
+    auto write = [&](const std::string& name, const std::string& text) {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    };
+    const std::string good = FormatGameRecord(Black, MakeBoard({{0, 0, 1}}));
+    // The good record with its number i replaced.
+    auto withNumber = [&](int i, const std::string& value) {
+        std::istringstream in(good);
+        std::string out, token;
+        for (int k = 0; in >> token; ++k)
+            out += (k == i ? value : token) + " ";
+        return out;
+    };
+    const fs::path files[] = {
+        m_dir / "missing.cm",
+        write("short.cm", "1 0 0 0 0"),
+        write("text.cm", withNumber(20, "x")),
+        write("piece.cm", withNumber(1, "15")),
+        write("cover.cm", withNumber(2, "3")),
+        write("emptydown.cm", withNumber(4, "1")),
+    };
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        m_view.m_messages.clear();
+        m_view.m_questions.clear();
+        m_view.m_openChoices = {f};
+        m_view.m_answers = {true};
+        m_game->OnLoadRecord();
+        ASSERT_EQ(m_view.m_messages.size(), 1u);
+        EXPECT_EQ(m_view.m_messages[0].text, "打开文件出错");
+        EXPECT_EQ(m_view.m_messages[0].caption, "错误提示");
+        EXPECT_EQ(m_view.m_messages[0].icon, MessageIcon::Warning);
+        EXPECT_TRUE(m_view.m_questions.empty());   // asked only about a good file
+        EXPECT_EQ(m_game->m_board, before);
+        EXPECT_EQ(m_game->m_generator->m_stack.Count(), stack);
+    }
+
+    // A good file but No: nothing changes. A cancelled dialog: nothing asked.
+    const fs::path ok = write("ok.cm", good);
+    m_view.m_openChoices = {ok};
+    m_view.m_answers = {false};
+    m_game->OnLoadRecord();
+    EXPECT_EQ(m_game->m_board, before);
+    m_game->OnLoadRecord();
+    m_game->OnSaveRecord();
+    EXPECT_EQ(m_view.m_questions.size(), 1u);
+    EXPECT_EQ(m_game->m_board, before);
+    ExpectListsMatchBoard();
+}
+
+TEST_F(RecordTest, FailedSaveWarnsAndKeepsTheOldFile)
+{
+    const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}});
+    StartOn(board, White);
+    // A directory in the way: the file cannot be written.
+    const fs::path blocked = m_dir / "blocked.cm";
+    fs::create_directories(blocked);
+    m_view.m_saveChoices = {blocked};
+    m_game->OnSaveRecord();
+    ASSERT_EQ(m_view.m_messages.size(), 1u);
+    EXPECT_EQ(m_view.m_messages[0].text, "打开文件出错");
+    EXPECT_EQ(m_view.m_messages[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(fs::is_directory(blocked));
+
+    const fs::path file = m_dir / "kept.cm";
+    std::ofstream(file) << "old";
+    const fs::path missingDir = m_dir / "no" / "such" / "dir.cm";
+    m_view.m_saveChoices = {missingDir};
+    m_game->OnSaveRecord();
+    EXPECT_EQ(m_view.m_messages.size(), 2u);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "old");
+}
+
+} // namespace
