@@ -6,6 +6,11 @@
 #include "eval/evaluate.h"
 #include "rules/movegenerator.h"
 #include "rules/searchengine.h"
+#include "search/ab_hh_ttengine.h"
+#include "search/ab_hhengine.h"
+#include "search/ab_ttengine.h"
+#include "search/absearchengine.h"
+#include "search/negamaxsearchengine.h"
 #include "search/transpositiontable.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +145,38 @@ protected:
         engine.SetOppSide(oppSide);
         engine.m_fullDepth = depth;
         engine.m_rootDepth = depth;
+    }
+
+    // Readies engine to search m_board from a node of its own choosing, as
+    // its entry would: board copy, flip budget, keys, counter, records.
+    void PrepareNode(CSearchEngine& engine)
+    {
+        engine.m_searchBoard = m_board;
+        engine.m_flipsLeft = m_gen.m_blackDown.Count() + m_gen.m_whiteDown.Count();
+        engine.m_bestMove.value = NoMoveValue;
+        engine.m_secondMove.value = NoMoveValue;
+        if (auto* table = dynamic_cast<CTranspositionTable*>(&engine))
+            table->ComputeBoardKey(m_board);
+        if (auto* history = dynamic_cast<CHistoryHeuristic*>(&engine))
+            history->ClearHistory();
+        m_eval.ResetEvalCount();
+    }
+
+    // The node search of any engine at remaining depth d.
+    static int SearchNode(CSearchEngine& engine, int d, int alpha = -WindowBound, int beta = WindowBound)
+    {
+        if (auto* e = dynamic_cast<CNegaMaxSearchEngine*>(&engine))
+            return e->NegaMax(d);
+        if (auto* e = dynamic_cast<CABSearchEngine*>(&engine))
+            return e->AlphaBeta(d, alpha, beta, 0);
+        if (auto* e = dynamic_cast<CAB_HHEngine*>(&engine))
+            return e->AlphaBeta(d, alpha, beta, 0);
+        if (auto* e = dynamic_cast<CAB_TTEngine*>(&engine))
+            return e->AlphaBeta(d, alpha, beta, 0);
+        if (auto* e = dynamic_cast<CAB_HH_TTEngine*>(&engine))
+            return e->AlphaBeta(d, alpha, beta, 0);
+        ADD_FAILURE() << "unknown engine";
+        return 0;
     }
 
     // Face-up and face-down lists as multisets, in a fixed order.

@@ -1,0 +1,97 @@
+// The chariot-trap side of the combined engine: the leaf bonus, the trap
+// test at the start of the game's search, and trap squares that come back
+// as they were after a search in which the Car takes trap pieces.
+
+#include "searchfixture.h"
+
+#include "search/ab_hh_ttengine.h"
+
+using namespace searchtest;
+
+namespace {
+
+class CombinedEngineTest : public SearchFixture {
+protected:
+    void SetTrap(CAB_HH_TTEngine& engine, const std::uint8_t squares[4][2])
+    {
+        engine.m_trapActive = 1;
+        for (int k = 0; k < 4; ++k) {
+            engine.m_trapSquares[k][0] = squares[k][0];
+            engine.m_trapSquares[k][1] = squares[k][1];
+        }
+    }
+};
+
+// A lone White Car at (0,1); Black King, Elephant, Bishop and Horse.
+constexpr const char* TrapBoard = ". . . . . . . . / r . . . . . . . / . . . K . E . . / . . B . . H . .";
+constexpr std::uint8_t TrapSquares[4][2] = {{3, 2}, {5, 2}, {2, 3}, {5, 3}};
+
+TEST_F(CombinedEngineTest, LeafAddsTrapBonusOnlyWithTheCarToMove)
+{
+    Load(ParseBoard(TrapBoard));
+    // Spread 5 - 2 = 3 over 2 rows; the Car has 9 + 8 + 4 + 3 = 24 free
+    // squares: bonus 30 + 480 + 20.
+    struct Case {
+        int fullDepth;   // parity of the leaf
+        bool trapOn;
+        int bonus;
+    };
+    const Case cases[] = {{1, true, 530}, {2, true, 0}, {1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fullDepth " + std::to_string(c.fullDepth) + (c.trapOn ? " trap" : ""));
+        CAB_HH_TTEngine engine;
+        Attach(engine, White, c.fullDepth);
+        engine.m_rootDepth = 1;
+        if (c.trapOn)
+            SetTrap(engine, TrapSquares);
+        PrepareNode(engine);
+        const int oddPly = c.fullDepth % 2;
+        const int expected = m_eval.Evaluate(m_board, oddPly, White) + c.bonus;
+        m_eval.ResetEvalCount();
+        EXPECT_EQ(engine.AlphaBeta(0, -WindowBound, WindowBound, 0), expected);
+        EXPECT_EQ(m_eval.GetEvalCount(), 2);   // every leaf evaluates twice
+    }
+}
+
+TEST_F(CombinedEngineTest, GameSearchStartsTrapAndSearchesLeaveSquaresInPlace)
+{
+    // The Car at (2,1) can take the Bishop below it and the King beside.
+    Load(ParseBoard(". . . . . . . . / . . r . . . . . / . . . K . E . . / . . B . . H . ."));
+    CAB_HH_TTEngine engine;
+    Attach(engine, White, 4);
+    Board board = m_board;
+    engine.SearchBestMove(board, true);
+    ASSERT_EQ(engine.m_trapActive, 1);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(engine.m_trapSquares[k][0], TrapSquares[k][0]) << k;
+        EXPECT_EQ(engine.m_trapSquares[k][1], TrapSquares[k][1]) << k;
+    }
+    EXPECT_EQ(board, m_board);
+
+    // The flip evaluation's searches keep whatever trap state there is.
+    engine.m_rootDepth = 3;
+    engine.SearchBestMove(board, false);
+    EXPECT_EQ(engine.m_trapActive, 1);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(engine.m_trapSquares[k][0], TrapSquares[k][0]) << k;
+        EXPECT_EQ(engine.m_trapSquares[k][1], TrapSquares[k][1]) << k;
+    }
+}
+
+TEST_F(CombinedEngineTest, TrapIsRetestedWhenATrapSquareLostItsPiece)
+{
+    Load(ParseBoard(TrapBoard));
+    CAB_HH_TTEngine engine;
+    Attach(engine, White, 1);
+    Board board = m_board;
+    engine.SearchBestMove(board, true);
+    ASSERT_EQ(engine.m_trapActive, 1);
+
+    // The Bishop was taken: three face-up pieces are too few for a trap.
+    Load(ParseBoard(". . . . . . . . / r . . . . . . . / . . . K . E . . / . . . . . H . ."));
+    board = m_board;
+    engine.SearchBestMove(board, true);
+    EXPECT_EQ(engine.m_trapActive, 0);
+}
+
+}  // namespace
