@@ -20,8 +20,8 @@ public:
     CMoveGenerator() = default;
     virtual ~CMoveGenerator() = default;
 
-    // May the piece on the origin go to the destination? The caller keeps all
-    // coordinates on the board and a visible piece on the origin. With
+    // May the piece on the origin go to the destination? The caller gives a
+    // visible piece on the origin; squares off the board are refused. With
     // allowOwnTarget a piece of the mover's side on the destination is judged
     // by the movement rule alone (used to find defended pieces).
     static bool IsLegal(const Board& board, int fromCol, int fromRow, int toCol, int toRow, bool allowOwnTarget);
@@ -75,6 +75,11 @@ inline bool CMoveGenerator::CanCapture(int attacker, int target)
 inline bool CMoveGenerator::IsLegal(const Board& board, int fromCol, int fromRow, int toCol, int toRow,
                                     bool allowOwnTarget)
 {
+    // Off-board squares come only from bad input; refuse them rather than
+    // read outside the board.
+    if (static_cast<unsigned>(fromCol) >= BoardCols || static_cast<unsigned>(toCol) >= BoardCols
+        || static_cast<unsigned>(fromRow) >= BoardRows || static_cast<unsigned>(toRow) >= BoardRows)
+        return false;
     if (fromCol == toCol && fromRow == toRow)
         return false;
     const BoardCell& dest = board[toRow][toCol];

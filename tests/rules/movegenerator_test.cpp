@@ -112,6 +112,15 @@ TEST(IsLegal, CaptureMovementAndCoverRules)
     }
 }
 
+TEST(IsLegal, OffBoardSquaresAreRefused)
+{
+    TextBoard b(Rows("c . . . . . . .", EmptyRows, EmptyRows, ". . . . . . . C"));
+    const int squares[][4] = {{0, 0, 8, 0}, {0, 0, 0, 4}, {0, 0, -1, 0}, {0, 0, 0, -1}, {8, 0, 7, 0}, {7, 3, 7, 4}};
+    for (const auto& s : squares)
+        EXPECT_FALSE(CMoveGenerator::IsLegal(b.cells, s[0], s[1], s[2], s[3], false))
+            << s[0] << "," << s[1] << " -> " << s[2] << "," << s[3];
+}
+
 TEST(IsLegal, LiftedEmptyOriginDoesNotBlock)
 {
     TextBoard b(Rows("c . . . . . . K"));
