@@ -1,0 +1,137 @@
+// Loading a game record through the game controller, the way the window's
+// "载入" command does (file chosen, question answered Yes). Every input is
+// either refused with the open-file message, leaving the game exactly as it
+// was, or accepted as the same position the record reader sees, with piece
+// lists that match the new board and an empty take-back stack.
+
+#include "fuzzsupport.h"
+
+#include "game/gamecontroller.h"
+#include "game/gamerecord.h"
+#include "game/headlessview.h"
+#include "search/enginefactory.h"
+
+#include <random>
+#include <string>
+
+namespace {
+
+struct Snapshot {
+    Board board;
+    Side humanSide;
+    bool humanToMove;
+    bool sideUndecided;
+    int gameMode;
+    int dealOption;
+    int computerThinking;
+    CLList lists[4];
+    CStack stack;
+
+    explicit Snapshot(const CGameController& g)
+        : board(g.m_board), humanSide(g.m_humanSide), humanToMove(g.m_humanToMove), sideUndecided(g.m_sideUndecided),
+          gameMode(g.m_gameMode), dealOption(g.m_dealOption), computerThinking(g.m_computerThinking),
+          lists{g.m_generator->m_blackDown, g.m_generator->m_blackUp, g.m_generator->m_whiteDown,
+                g.m_generator->m_whiteUp},
+          stack(g.m_generator->m_stack)
+    {
+    }
+
+    bool Matches(const CGameController& g) const
+    {
+        const CMoveGenerator& gen = *g.m_generator;
+        return board == g.m_board && humanSide == g.m_humanSide && humanToMove == g.m_humanToMove &&
+               sideUndecided == g.m_sideUndecided && gameMode == g.m_gameMode && dealOption == g.m_dealOption &&
+               computerThinking == g.m_computerThinking && fuzzkit::SameList(lists[0], gen.m_blackDown) &&
+               fuzzkit::SameList(lists[1], gen.m_blackUp) && fuzzkit::SameList(lists[2], gen.m_whiteDown) &&
+               fuzzkit::SameList(lists[3], gen.m_whiteUp) && fuzzkit::SameStack(stack, gen.m_stack);
+    }
+};
+
+struct Game {
+    CHeadlessView view;
+    CGameController controller{view};
+    std::mt19937 random{20261215};
+
+    Game()
+    {
+        controller.SetRandomSource([this] { return static_cast<int>(random() & 0x7FFFFFFF); }, [] {});
+        controller.SetTickClock([] { return 1000u; });
+        // A cheap engine: a load re-creates it, and nothing here searches.
+        controller.SetEngineFactory([](int) { return CreateEngineByIndex(1); });
+        controller.SetStartDir(fuzzkit::ScratchDir());
+        controller.Initialise();
+        // Two humans: a flip between loads never starts a computer turn.
+        controller.m_gameMode = HumanVsHuman;
+        controller.StartGame();
+    }
+
+    // Flips the first face-down square, so the game being replaced has a
+    // history and revealed pieces.
+    void FlipOne()
+    {
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c)
+                if (controller.m_board[r][c].cover == FaceDown) {
+                    controller.OnBoardClick(10 + 80 * c + 40, 10 + 80 * r + 40);
+                    return;
+                }
+    }
+};
+
+Game& Shared()
+{
+    static Game* game = new Game;
+    return *game;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Game& g = Shared();
+    CGameController& game = g.controller;
+    CHeadlessView& view = g.view;
+    view.m_textLog.clear();
+    view.m_sounds.clear();
+    view.m_messages.clear();
+    view.m_questions.clear();
+
+    g.FlipOne();
+    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_generator));
+
+    const auto file = fuzzkit::ScratchDir() / "record.cm";
+    fuzzkit::WriteFile(file, data, size);
+    GameRecord expected;
+    std::string error;
+    const bool readable = ReadGameRecord(file, expected, error);
+
+    const Snapshot before(game);
+    view.m_openChoices = {file};
+    view.m_answers = {true};
+    game.OnLoadRecord();
+
+    if (!readable) {
+        FUZZ_CHECK(view.m_messages.size() == 1 && view.m_messages[0].text == "打开文件出错");
+        FUZZ_CHECK(view.m_questions.empty());
+        FUZZ_CHECK(before.Matches(game));
+        return 0;
+    }
+    FUZZ_CHECK(view.m_messages.empty());
+    FUZZ_CHECK(view.m_questions.size() == 1 && view.m_questions[0].text == "是否覆盖当前棋局?");
+    FUZZ_CHECK(fuzzkit::BoardInRange(game.m_board));
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c) {
+            const BoardCell& cell = game.m_board[r][c];
+            const BoardCell& stored = expected.board[r][c];
+            FUZZ_CHECK(cell.piece == stored.piece);
+            if (stored.cover != Lifted)
+                FUZZ_CHECK(cell.cover == stored.cover);
+            if (cell.piece != 0)
+                FUZZ_CHECK(cell.cover != Lifted);   // nothing is held in the hand after a load
+        }
+    FUZZ_CHECK(game.m_humanSide == expected.HumanSide());
+    FUZZ_CHECK(game.m_humanToMove && game.m_dealOption == 2 && !game.m_pieceLifted);
+    FUZZ_CHECK(game.m_generator->m_stack.Count() == 0);
+    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_generator));
+    return 0;
+}
