@@ -1,0 +1,232 @@
+// The frame composer: sprite cells by code and picture set, masked drawing,
+// what each cover shows, the lifted and flying pieces, the fireworks, and
+// the drawn pictures that stand in for missing files.
+
+#include "boardpainter.h"
+#include "uitestsupport.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace uitest;
+
+namespace {
+
+// Centre and corner of the 80 x 80 sprite placed at (x, y).
+QPoint Centre(int x, int y) { return {x + 40, y + 40}; }
+QPoint Corner(int x, int y) { return {x + 2, y + 2}; }
+
+}  // namespace
+
+class CBoardPainterTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    CBoardPainter m_painter;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        WriteFixturePictures(std::filesystem::path(m_dir.path().toStdString()) / "pic");
+        m_painter.LoadPictures(std::filesystem::path(m_dir.path().toStdString()) / "pic");
+        for (int i = 0; i < CBoardPainter::PictureCount; ++i)
+            QVERIFY(m_painter.IsLoadedFromFile(static_cast<CBoardPainter::Picture>(i)));
+    }
+
+    void faceUpPieceComesFromItsSpriteCell_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("secondSet");
+        QTest::addColumn<QPoint>("spriteCell");
+        QTest::newRow("black king") << 1 << 0 << 0 << false << QPoint(0, 0);
+        QTest::newRow("black king, second set") << 1 << 0 << 0 << true << QPoint(0, 160);
+        QTest::newRow("white pawn") << 14 << 3 << 7 << false << QPoint(480, 80);
+        QTest::newRow("white pawn, second set") << 14 << 3 << 7 << true << QPoint(480, 240);
+        QTest::newRow("black pawn") << 7 << 2 << 4 << false << QPoint(480, 0);
+        QTest::newRow("white king") << 8 << 1 << 6 << false << QPoint(0, 80);
+        QTest::newRow("white canon, second set") << 13 << 1 << 1 << true << QPoint(400, 240);
+    }
+    void faceUpPieceComesFromItsSpriteCell()
+    {
+        QFETCH(int, code);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(bool, secondSet);
+        QFETCH(QPoint, spriteCell);
+        BoardScene scene;
+        scene.board[row][col] = BoardCell{static_cast<std::uint8_t>(code), FaceUp};
+        scene.secondSet = secondSet;
+        const QImage frame = m_painter.Compose(scene);
+        const int x = 10 + 80 * col, y = 10 + 80 * row;
+        QCOMPARE(frame.pixel(Centre(x, y)), SpriteColour(spriteCell.x(), spriteCell.y()));
+        // Where the mask is white the board shows through.
+        QCOMPARE(frame.pixel(Corner(x, y)), BoardColour(Corner(x, y).x(), Corner(x, y).y()));
+    }
+
+    void faceDownShowsTheBackWhateverTheSet_data()
+    {
+        QTest::addColumn<bool>("secondSet");
+        QTest::newRow("first set") << false;
+        QTest::newRow("second set") << true;
+    }
+    void faceDownShowsTheBackWhateverTheSet()
+    {
+        QFETCH(bool, secondSet);
+        BoardScene scene;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c)
+                scene.board[r][c] = BoardCell{static_cast<std::uint8_t>(1 + (r * 8 + c) % 14), FaceDown};
+        scene.secondSet = secondSet;
+        const QImage frame = m_painter.Compose(scene);
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c)
+                QCOMPARE(frame.pixel(Centre(10 + 80 * c, 10 + 80 * r)), SpriteColour(0, 320));
+    }
+
+    void emptyAndLiftedCellsShowTheBoard_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<int>("cover");
+        QTest::newRow("empty") << 0 << int(FaceUp);
+        QTest::newRow("lifted") << 5 << int(Lifted);
+    }
+    void emptyAndLiftedCellsShowTheBoard()
+    {
+        QFETCH(int, piece);
+        QFETCH(int, cover);
+        BoardScene scene;
+        scene.board[1][2] = BoardCell{static_cast<std::uint8_t>(piece), cover};
+        const QImage frame = m_painter.Compose(scene);
+        const QPoint centre = Centre(10 + 160, 90);
+        QCOMPARE(frame.pixel(centre), BoardColour(centre.x(), centre.y()));
+    }
+
+    void liftedAndFlyingPiecesAreDrawnWhereTheyAre()
+    {
+        BoardScene scene;
+        scene.board[0][0] = BoardCell{12, Lifted};
+        scene.lifted = PieceAt{12, 580, 260};
+        scene.flight = PieceAt{3, 33, 171};
+        scene.secondSet = true;
+        const QImage frame = m_painter.Compose(scene);
+        QCOMPARE(frame.pixel(Centre(580, 260)), SpriteColour(320, 240));
+        QCOMPARE(frame.pixel(Centre(33, 171)), SpriteColour(160, 160));
+        QCOMPARE(frame.pixel(Centre(10, 10)), BoardColour(50, 50));
+    }
+
+    void fireworksShowOnlyTheBoardAndSparks()
+    {
+        BoardScene scene;
+        scene.board[0][0] = BoardCell{1, FaceDown};
+        scene.celebrating = true;
+        scene.lifted = PieceAt{1, 100, 100};
+        scene.sparks = {{200, 100, 0}, {300, 150, 3}, {-10, -10, 2}};
+        const QImage frame = m_painter.Compose(scene);
+        QCOMPARE(frame.pixel(Centre(10, 10)), BoardColour(50, 50));
+        QCOMPARE(frame.pixel(Centre(100, 100)), BoardColour(140, 140));
+        QCOMPARE(frame.pixel(210, 110), SparkColour(0));
+        QCOMPARE(frame.pixel(310, 160), SparkColour(3));
+        QCOMPARE(frame.pixel(0, 0), SparkColour(2));    // clipped at the edge
+        QCOMPARE(frame.pixel(201, 101), BoardColour(201, 101));   // outside the spark's mask
+    }
+
+    void codesOutsideThePiecesDrawNothing()
+    {
+        BoardScene scene;
+        scene.board[0][0] = BoardCell{15, FaceUp};
+        scene.lifted = PieceAt{250, 100, 100};
+        QCOMPARE(m_painter.Compose(scene), m_painter.Compose(BoardScene{}));
+        QVERIFY(!CBoardPainter::SpriteCell(0, false));
+        QVERIFY(!CBoardPainter::SpriteCell(15, true));
+    }
+
+    void missingPicturesAreDrawnAndKeepTheMaskRule_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QList<int>>("drawn");
+        QTest::newRow("none") << QStringList{} << QList<int>{0, 1, 2, 3};
+        // A sprite sheet without its masks is not used alone.
+        QTest::newRow("sprites without masks")
+            << QStringList{"chessplate.bmp", "chess.bmp", "fire.bmp"} << QList<int>{1, 2};
+        QTest::newRow("only the board missing")
+            << QStringList{"chess.bmp", "xpat.bmp", "fire.bmp"} << QList<int>{0};
+    }
+    void missingPicturesAreDrawnAndKeepTheMaskRule()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QList<int>, drawn);
+        QTemporaryDir dir;
+        const auto full = std::filesystem::path(dir.path().toStdString()) / "full";
+        const auto partial = std::filesystem::path(dir.path().toStdString()) / "pic";
+        WriteFixturePictures(full);
+        std::filesystem::create_directories(partial);
+        for (const QString& name : present)
+            std::filesystem::copy_file(full / name.toStdString(), partial / name.toStdString());
+
+        CBoardPainter painter;
+        painter.LoadPictures(partial);
+        for (int i = 0; i < CBoardPainter::PictureCount; ++i)
+            QCOMPARE(painter.IsLoadedFromFile(static_cast<CBoardPainter::Picture>(i)), !drawn.contains(i));
+        QCOMPARE(painter.Image(CBoardPainter::BoardPicture).size(), QSize(660, 340));
+        QCOMPARE(painter.Image(CBoardPainter::PiecePicture).size(), QSize(560, 400));
+        QCOMPARE(painter.Image(CBoardPainter::MaskPicture).size(), QSize(560, 400));
+        QCOMPARE(painter.Image(CBoardPainter::FirePicture).size(), QSize(100, 20));
+
+        // OR must not disturb the board where the mask lets it through.
+        const QImage& sprites = painter.Image(CBoardPainter::PiecePicture);
+        const QImage& masks = painter.Image(CBoardPainter::MaskPicture);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 560; ++x)
+                if (qGray(masks.pixel(x, y)) > 127 && sprites.pixel(x, y) != qRgb(0, 0, 0))
+                    QFAIL(qPrintable(QStringLiteral("sprite not black outside its mask at %1,%2").arg(x).arg(y)));
+        const QImage& fire = painter.Image(CBoardPainter::FirePicture);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (qGray(fire.pixel(80 + x % 20, y)) > 127 && fire.pixel(x, y) != qRgb(0, 0, 0))
+                    QFAIL(qPrintable(QStringLiteral("spark not black outside its mask at %1,%2").arg(x).arg(y)));
+    }
+
+    void drawnPicturesGiveAPlayableBoard()
+    {
+        CBoardPainter painter;
+        painter.LoadPictures("/nonexistent/pic");
+        BoardScene scene;
+        scene.board[0][0] = BoardCell{1, FaceUp};
+        scene.board[0][1] = BoardCell{8, FaceUp};
+        scene.board[0][2] = BoardCell{1, FaceDown};
+        const QImage frame = painter.Compose(scene);
+        auto cellImage = [&frame](int col) { return frame.copy(10 + 80 * col, 10, 80, 80); };
+        // Every kind of cell looks different from the others.
+        const QImage cells[] = {cellImage(0), cellImage(1), cellImage(2), cellImage(3)};
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+                QVERIFY2(cells[i] != cells[j], qPrintable(QStringLiteral("cells %1 and %2 look alike").arg(i).arg(j)));
+        // The grid line between two empty cells is darker than the wood.
+        QVERIFY(qGray(frame.pixel(330, 290)) < qGray(frame.pixel(300, 290)) - 40);
+        // The two picture sets differ.
+        BoardScene second = scene;
+        second.secondSet = true;
+        QVERIFY(painter.Compose(second).copy(10, 10, 80, 80) != cells[0]);
+    }
+
+    void picturesOfAnotherSizeAreScaled()
+    {
+        QTemporaryDir dir;
+        const auto pic = std::filesystem::path(dir.path().toStdString()) / "pic";
+        WriteFixturePictures(pic);
+        QImage small(330, 170, QImage::Format_RGB32);
+        small.fill(qRgb(1, 2, 3));
+        QVERIFY(small.save(QString::fromStdString((pic / "chessplate.bmp").string()), "BMP"));
+        CBoardPainter painter;
+        painter.LoadPictures(pic);
+        QCOMPARE(painter.Image(CBoardPainter::BoardPicture).size(), QSize(660, 340));
+        QCOMPARE(painter.Image(CBoardPainter::BoardPicture).pixel(659, 339), qRgb(1, 2, 3));
+    }
+};
+
+UI_TEST_CLASS(CBoardPainterTest);
+#include "boardpainter_test.moc"

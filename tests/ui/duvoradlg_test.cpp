@@ -1,0 +1,584 @@
+// The main window driven like a player drives it: real clicks on board
+// pixels, the buttons, the menu and the dialogs; the texts it shows and the
+// pixels of its board, read back from the widgets.
+
+#include "aboutdlg.h"
+#include "boardwidget.h"
+#include "dialogunits.h"
+#include "duvoradlg.h"
+#include "setdialog.h"
+#include "soundplayer.h"
+#include "uitestsupport.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <fstream>
+#include <memory>
+#include <thread>
+
+using namespace uitest;
+
+namespace {
+
+constexpr int ComputerTimeoutMs = 30000;
+
+QPoint CellCentre(int row, int col) { return {50 + 80 * col, 50 + 80 * row}; }
+
+QString CountLine(bool black, const std::array<int, 7>& counts)
+{
+    static const char* const items[] = {"将", "士", "象", "马", "车", "炮", "兵"};
+    QString line = black ? QStringLiteral("黑方：") : QStringLiteral("白方: ");
+    for (int k = 0; k < 7; ++k)
+        line += QString::fromUtf8(items[k]) + QStringLiteral("：%1;").arg(counts[k]);
+    return line;
+}
+
+constexpr std::array<int, 7> FullSide{1, 2, 2, 2, 2, 2, 5};
+constexpr std::array<int, 7> NoPieces{0, 0, 0, 0, 0, 0, 0};
+
+}  // namespace
+
+class CDuvoraDlgTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::filesystem::path m_data;
+    std::unique_ptr<CDuvoraDlg> m_dlg;
+
+    CGameController& Game() { return m_dlg->Controller(); }
+    CBoardWidget* BoardView() { return m_dlg->BoardWidget(); }
+
+    template <typename T = QWidget>
+    T* Control(int id)
+    {
+        T* widget = m_dlg->findChild<T*>(QString::number(id));
+        if (!widget)
+            qFatal("control %d missing", id);
+        return widget;
+    }
+    QString Text(int id)
+    {
+        if (auto* label = m_dlg->findChild<QLabel*>(QString::number(id)))
+            return label->text();
+        return Control<QAbstractButton>(id)->text();
+    }
+    QAction* MenuAction(int id)
+    {
+        for (QAction* action : m_dlg->MenuBar()->findChildren<QAction*>())
+            if (action->objectName() == QString::number(id))
+                return action;
+        qFatal("menu item %d missing", id);
+    }
+
+    // The board as the window shows it, after any frame still to be drawn.
+    QImage Grab()
+    {
+        m_dlg->RenderPendingFrame();
+        return BoardView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(BoardView(), button, Qt::NoModifier, at);
+    }
+    void MoveTo(QPoint at, QWidget* over = nullptr)
+    {
+        QWidget* target = over ? over : BoardView();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+
+    // Every cell of the frame shows what the game's board holds.
+    void VerifyCells(const QImage& frame, bool secondSet)
+    {
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c) {
+                const BoardCell& cell = Game().m_board[r][c];
+                const QPoint at = CellCentre(r, c);
+                QRgb expected = BoardColour(at.x(), at.y());
+                if (cell.cover == FaceDown)
+                    expected = SpriteColour(0, 320);
+                else if (cell.cover == FaceUp && cell.piece != 0) {
+                    const QPoint sprite = *CBoardPainter::SpriteCell(cell.piece, secondSet);
+                    expected = SpriteColour(sprite.x(), sprite.y());
+                }
+                QVERIFY2(frame.pixel(at) == expected, qPrintable(QStringLiteral("cell %1,%2").arg(r).arg(c)));
+            }
+    }
+
+    // Plays the fixed test position's opening: easy level, then the Car
+    // (White, row 3 col 3) lifted, dragged one column left and dropped.
+    void DropCarOneColumnLeft()
+    {
+        Control<QRadioButton>(1018)->click();
+        Control<QPushButton>(1014)->click();
+        QCOMPARE(Game().m_board[3][3].piece, std::uint8_t(WhiteCar));
+        Click(CellCentre(3, 3));
+        QVERIFY(Game().m_pieceLifted);
+        MoveTo(CellCentre(3, 2));
+        Click(CellCentre(3, 2));
+        QVERIFY(!Game().m_pieceLifted);
+        QCOMPARE(Game().m_board[3][2].piece, std::uint8_t(WhiteCar));
+        QCOMPARE(Game().m_board[3][3].piece, std::uint8_t(0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_data = std::filesystem::path(m_dir.path().toStdString());
+        WriteFixturePictures(m_data / "pic");
+        std::filesystem::create_directories(m_data / "sound");
+        for (const char* name : {"click.wav", "move.wav", "fire.wav", "win.wav", "fail.wav", "car.wav"})
+            std::ofstream(m_data / "sound" / name) << "not a sound";
+    }
+
+    void init()
+    {
+        m_dlg = std::make_unique<CDuvoraDlg>(m_data);
+        m_dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    }
+
+    void cleanup()
+    {
+        m_dlg.reset();
+    }
+
+    void controlsStandWhereTheTemplatePutsThem_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("units");
+        const struct {
+            int id;
+            const char* caption;
+            QRect units;
+        } rows[] = {
+            {1018, "容易", {235, 296, 32, 15}}, {1019, "中等", {235, 310, 33, 15}},
+            {1020, "困难", {235, 326, 35, 15}}, {1014, "调试", {364, 293, 35, 20}},
+            {1015, "悔棋", {404, 293, 35, 20}}, {1016, "重玩", {364, 319, 35, 20}},
+            {1017, "演示", {282, 319, 35, 20}}, {1021, "反串", {323, 319, 35, 20}},
+            {1022, "载入", {323, 293, 35, 20}}, {1023, "保存", {282, 293, 35, 20}},
+            {1024, "退出", {404, 318, 35, 20}}, {1025, "声音", {196, 297, 32, 12}},
+            {1027, "图像", {196, 327, 32, 12}}, {1003, nullptr, {13, 241, 198, 15}},
+            {1004, nullptr, {13, 260, 198, 19}}, {1005, "", {11, 295, 167, 11}},
+            {1007, nullptr, {224, 239, 201, 17}}, {1008, nullptr, {225, 260, 200, 19}},
+            {1013, "", {11, 308, 172, 34}},    {1002, nullptr, {12, 351, 153, 8}},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(qPrintable(QString::number(row.id)))
+                << row.id << (row.caption ? QString::fromUtf8(row.caption) : QString()) << row.units;
+    }
+    void controlsStandWhereTheTemplatePutsThem()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, caption);
+        QFETCH(QRect, units);
+        QWidget* widget = Control(id);
+        if (!caption.isNull())
+            QCOMPARE(Text(id), caption);
+        const QRect expected = DuRect(units.x(), units.y(), units.width(), units.height());
+        QCOMPARE(widget->geometry().topLeft(), expected.topLeft());
+        QCOMPARE(widget->width(), expected.width());
+        QVERIFY(widget->height() >= expected.height());
+        // Below the board, inside the window's client area.
+        QCOMPARE(widget->parentWidget(), BoardView()->parentWidget());
+        QVERIFY(widget->y() >= 342);
+        QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+    }
+
+    void boardSitsAtTheClientOrigin()
+    {
+        QCOMPARE(BoardView()->geometry(), QRect(0, 0, 660, 340));
+        QCOMPARE(BoardView()->parentWidget()->width(), 674);
+        QVERIFY(BoardView()->parentWidget()->height() >= 542);
+        for (QWidget* child : BoardView()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != BoardView())
+                QVERIFY2(!child->geometry().intersects(BoardView()->geometry()), qPrintable(child->objectName()));
+    }
+
+    void tabOrderFollowsTheTemplate()
+    {
+        const QList<int> order{1018, 1019, 1020, 1014, 1015, 1016, 1017, 1021, 1022, 1023, 1024, 1025, 1027};
+        QWidget* widget = Control(order.front());
+        for (int i = 1; i < order.size(); ++i) {
+            widget = widget->nextInFocusChain();
+            while (widget->focusPolicy() == Qt::NoFocus)
+                widget = widget->nextInFocusChain();
+            QCOMPARE(widget->objectName(), QString::number(order[i]));
+        }
+    }
+
+    void menuHoldsItsItemsInOrder()
+    {
+        QStringList seen;
+        for (QAction* top : m_dlg->MenuBar()->actions()) {
+            seen << top->text();
+            for (QAction* item : top->menu()->actions())
+                seen << (item->isSeparator() ? QStringLiteral("-") : "  " + item->text());
+        }
+        const QStringList expected{
+            "操作", "  新来一局", "-", "  保存", "  载入", "  悔棋", "-", "  退出",
+            "设置", "  参数设置", "-",
+            "帮助", "  帮助文档", "-", "  关于 Duvora(&A)...",
+        };
+        QCOMPARE(seen, expected);
+    }
+
+    void startShowsAFreshFaceDownDeal()
+    {
+        QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人机大战"));
+        QVERIFY(Text(StatusControl).startsWith(QStringLiteral("欢迎使用本系统")));
+        QVERIFY(Control<QRadioButton>(1019)->isChecked());
+        QVERIFY(Control<QCheckBox>(1025)->isChecked());
+        QVERIFY(!Control<QCheckBox>(1027)->isChecked());
+        QCOMPARE(Text(DownBlackControl), CountLine(true, FullSide));
+        QCOMPARE(Text(DownWhiteControl), CountLine(false, FullSide));
+        QCOMPARE(Text(UpBlackControl), CountLine(true, NoPieces));
+        QCOMPARE(Text(UpWhiteControl), CountLine(false, NoPieces));
+        QCOMPARE(Text(StatsControl), QString());
+        QCOMPARE(Text(AnalysisControl), QString());
+        QCOMPARE(Text(DebugButton), QStringLiteral("调试"));
+        QCOMPARE(Text(DemoButton), QStringLiteral("演示"));
+        const QImage frame = Grab();
+        QCOMPARE(frame.pixel(CellCentre(0, 0)), SpriteColour(0, 320));
+        QCOMPARE(frame.pixel(12, 12), BoardColour(12, 12));   // outside the back's mask
+        VerifyCells(frame, false);
+    }
+
+    void flipShowsThePieceItsCountsAndTheSecondSet()
+    {
+        // Two humans, chosen in the settings dialog, so no computer answers.
+        OnNextModal<CSetDialog>([](CSetDialog* dialog) {
+            dialog->findChild<QRadioButton*>("1002")->click();
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        MenuAction(32775)->trigger();
+        QCOMPARE(Game().m_gameMode, int(HumanVsHuman));
+        QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人机大战"));   // until the next game
+        Control<QPushButton>(1016)->click();
+        QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人人大战"));
+
+        Click(CellCentre(0, 0));
+        const BoardCell cell = Game().m_board[0][0];
+        QCOMPARE(cell.cover, std::int32_t(FaceUp));
+        const bool black = IsBlackPiece(cell.piece);
+        std::array<int, 7> down = FullSide;
+        std::array<int, 7> up = NoPieces;
+        --down[PieceKind(cell.piece) - 1];
+        ++up[PieceKind(cell.piece) - 1];
+        QCOMPARE(Text(black ? DownBlackControl : DownWhiteControl), CountLine(black, down));
+        QCOMPARE(Text(black ? UpBlackControl : UpWhiteControl), CountLine(black, up));
+        QCOMPARE(Text(black ? DownWhiteControl : DownBlackControl), CountLine(!black, FullSide));
+        // The flipper took the piece's colour; the other side is to move.
+        QCOMPARE(Text(StatusControl), black ? QStringLiteral("  轮到白方下") : QStringLiteral("  轮到黑方下"));
+        const QPoint first = *CBoardPainter::SpriteCell(cell.piece, false);
+        QCOMPARE(Grab().pixel(CellCentre(0, 0)), SpriteColour(first.x(), first.y()));
+
+        Control<QCheckBox>(1027)->click();
+        m_dlg->Repaint();
+        const QImage second = Grab();
+        const QPoint alt = *CBoardPainter::SpriteCell(cell.piece, true);
+        QCOMPARE(second.pixel(CellCentre(0, 0)), SpriteColour(alt.x(), alt.y()));
+        VerifyCells(second, true);
+    }
+
+    void liftDragAndRightButtonCancel()
+    {
+        Control<QPushButton>(1014)->click();
+        QCOMPARE(Text(DebugButton), QStringLiteral("正式"));
+        Click(CellCentre(3, 3));
+        QVERIFY(Game().m_pieceLifted);
+        // The piece follows the pointer, also over the controls below the
+        // board, and stays on the board.
+        MoveTo(QPoint(20, 60), Control(1015));
+        QCOMPARE(Game().m_dragX, 580);
+        QCOMPARE(Game().m_dragY, 260);
+        MoveTo(QPoint(130, 210));   // over the empty cell at row 2, col 1
+        QCOMPARE(Game().m_dragX, 90);
+        QCOMPARE(Game().m_dragY, 170);
+        m_dlg->Controller().OnTick();   // the timer repaints while a piece is lifted
+        QImage frame = Grab();
+        QCOMPARE(frame.pixel(130, 210), SpriteColour(320, 80));
+        QCOMPARE(frame.pixel(CellCentre(3, 3)), BoardColour(CellCentre(3, 3).x(), CellCentre(3, 3).y()));
+
+        Click(QPoint(5, 5), Qt::RightButton);
+        QVERIFY(!Game().m_pieceLifted);
+        frame = Grab();
+        QCOMPARE(frame.pixel(CellCentre(3, 3)), SpriteColour(320, 80));
+        QCOMPARE(frame.pixel(130, 210), BoardColour(130, 210));
+        // A right click with nothing lifted changes nothing.
+        Click(CellCentre(3, 3), Qt::RightButton);
+        QCOMPARE(Grab(), frame);
+    }
+
+    void dropStartsTheComputerWhichRefusesClicksThenFlies()
+    {
+        DropCarOneColumnLeft();
+        QCOMPARE(Game().m_computerThinking, 1);
+        // The worker's answer arrives only through the event loop, so the
+        // computer is still thinking here.
+        Click(CellCentre(3, 2));
+        QCOMPARE(Text(StatusControl), QStringLiteral(" 电脑正在思考，请勿打扰"));
+        QVERIFY(!Game().m_pieceLifted);
+        Control<QRadioButton>(1020)->click();
+        QVERIFY2(Control<QRadioButton>(1018)->isChecked(), "the refused difficulty must not stay checked");
+
+        bool sawFlight = false;
+        QTRY_VERIFY_WITH_TIMEOUT(Game().InFlight() || Game().m_computerThinking == 0, ComputerTimeoutMs);
+        while (Game().InFlight()) {
+            m_dlg->Repaint();
+            const QImage frame = Grab();
+            if (Game().InFlight()) {
+                const QPoint sprite = *CBoardPainter::SpriteCell(Game().m_chosenMove.piece, false);
+                QCOMPARE(frame.pixel(Game().m_flightX + 40, Game().m_flightY + 40),
+                         SpriteColour(sprite.x(), sprite.y()));
+                sawFlight = true;
+            }
+        }
+        QVERIFY2(sawFlight, "no face-down piece is left, so the computer moves");
+        QCOMPARE(Game().m_computerThinking, 0);
+        QCOMPARE(Text(StatusControl), QStringLiteral("  轮到白方下"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^共访问\\d+个结点,花费\\d+\\.\\d{3}秒$"))
+                     .match(Text(StatsControl))
+                     .hasMatch(),
+                 qPrintable(Text(StatsControl)));
+        QVERIFY2(Text(AnalysisControl).startsWith(QStringLiteral("两种最佳走法差为")), qPrintable(Text(AnalysisControl)));
+        VerifyCells(Grab(), false);
+        QCOMPARE(Text(UpWhiteControl), CountLine(false, {0, 0, 0, 0, 1, 0, 0}));
+    }
+
+    void closingDuringAComputerTurnEndsAtOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("exit button") << "button";
+        QTest::newRow("exit menu item") << "menu";
+        QTest::newRow("escape key") << "escape";
+    }
+    void closingDuringAComputerTurnEndsAtOnce()
+    {
+        QFETCH(QString, how);
+        // The hard level with every piece face down searches for a long time.
+        Control<QRadioButton>(1020)->click();
+        Click(CellCentre(1, 1));
+        QCOMPARE(Game().m_computerThinking, 1);
+        if (how == "close")
+            m_dlg->close();
+        else if (how == "button")
+            Control<QPushButton>(1024)->click();
+        else if (how == "menu")
+            MenuAction(32774)->trigger();
+        else
+            QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+        QVERIFY(!m_dlg->isVisible());
+        // Nothing the stopped worker posted reaches the game any more.
+        const Board board = Game().m_board;
+        QTest::qWait(50);
+        QVERIFY(Game().m_board == board);
+        QCOMPARE(Game().m_computerThinking, 1);
+    }
+
+    void aboutBoxOpensFromTheHelpMenuAndChangesNothing()
+    {
+        const QImage before = Grab();
+        QString title, button;
+        OnNextModal<CAboutDlg>([&](CAboutDlg* about) {
+            title = about->windowTitle();
+            button = about->findChild<QPushButton*>("1")->text();
+            about->accept();
+        });
+        MenuAction(16)->trigger();
+        QCOMPARE(title, QStringLiteral("关于 Duvora"));
+        QCOMPARE(button, QStringLiteral("确定"));
+        QCOMPARE(Grab(), before);
+        QVERIFY(m_dlg->isVisible());
+
+        MenuAction(32777)->trigger();   // "帮助文档" has no effect
+        QTest::qWait(20);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Grab(), before);
+    }
+
+    void messageBoxesHaveTheirCaptionIconAndButtons_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("shownCaption");
+        QTest::addColumn<int>("shownIcon");
+        QTest::newRow("game end") << "" << int(MessageIcon::None) << "Duvora" << int(QMessageBox::NoIcon);
+        QTest::newRow("file error") << "错误提示" << int(MessageIcon::Warning) << "错误提示"
+                                    << int(QMessageBox::Warning);
+    }
+    void messageBoxesHaveTheirCaptionIconAndButtons()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, icon);
+        QFETCH(QString, shownCaption);
+        QFETCH(int, shownIcon);
+        QString title, text;
+        int shown = -1;
+        QList<QAbstractButton*> buttons;
+        OnNextModal<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            shown = box->icon();
+            buttons = box->buttons();
+            QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_dlg->ShowMessage("打开文件出错", caption.toStdString(), static_cast<MessageIcon>(icon));
+        QCOMPARE(title, shownCaption);
+        QCOMPARE(text, QStringLiteral("打开文件出错"));
+        QCOMPARE(shown, shownIcon);
+        QCOMPARE(buttons.size(), 1);
+    }
+
+    void loadQuestionDefaultsToNo_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void loadQuestionDefaultsToNo()
+    {
+        QFETCH(bool, yes);
+        bool defaultIsNo = false;
+        int icon = -1;
+        QString title;
+        OnNextModal<QMessageBox>([&](QMessageBox* box) {
+            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            icon = box->icon();
+            title = box->windowTitle();
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        QCOMPARE(m_dlg->AskYesNo("是否覆盖当前棋局?", "友情提醒"), yes);
+        QVERIFY(defaultIsNo);
+        QCOMPARE(icon, int(QMessageBox::Question));
+        QCOMPARE(title, QStringLiteral("友情提醒"));
+    }
+
+    void saveAndLoadThroughTheButtons()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("kept"));   // typed without ".cm"
+        Control<QPushButton>(1014)->click();   // the fixed test position
+        const Board saved = Game().m_board;
+        QStringList filters;
+        QString suffix;
+        OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+            filters = dialog->nameFilters();
+            suffix = dialog->defaultSuffix();
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Control<QPushButton>(1023)->click();
+        QCOMPARE(filters, QStringList{QStringLiteral("棋谱(*.cm)")});
+        QCOMPARE(suffix, QString());
+        QVERIFY(QFile::exists(file));
+
+        Control<QPushButton>(1016)->click();   // a random deal
+        QVERIFY(!(Game().m_board == saved));
+        OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        MenuAction(32782)->trigger();
+        QVERIFY(Game().m_board == saved);
+        VerifyCells(Grab(), false);
+        QCOMPARE(Game().m_humanSide, Side(White));
+    }
+
+    void unreadableRecordGivesTheErrorBox()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("broken.cm"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("0 1 2 x\n");
+        }
+        const Board before = Game().m_board;
+        QString title, text;
+        int icon = -1;
+        OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+            OnNextModal<QMessageBox>([&](QMessageBox* box) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            });
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Control<QPushButton>(1022)->click();
+        QCOMPARE(title, QStringLiteral("错误提示"));
+        QCOMPARE(text, QStringLiteral("打开文件出错"));
+        QCOMPARE(icon, int(QMessageBox::Warning));
+        QVERIFY(Game().m_board == before);
+    }
+
+    void fireworksShowSparksSoundAndEndInANewGame()
+    {
+        CGameController& game = Game();
+        game.m_celebrating = 1;
+        game.m_sparksAlive = 0;
+        game.m_burstsLeft = 1;
+        game.OnTick();
+        QImage frame = Grab();
+        QCOMPARE(m_dlg->Sound().LastStarted(), m_data / "sound" / "fire.wav");
+        // Pieces are not drawn during the fireworks; the sparks are.
+        int sparkPixels = 0;
+        for (int y = 0; y < 340; ++y)
+            for (int x = 0; x < 660; ++x) {
+                const QRgb p = frame.pixel(x, y);
+                QVERIFY(p != SpriteColour(0, 320));
+                if (p == SparkColour(0) || p == SparkColour(1) || p == SparkColour(2) || p == SparkColour(3))
+                    ++sparkPixels;
+            }
+        QVERIFY(sparkPixels > 0);
+        game.m_board[0][0] = BoardCell{1, FaceUp};   // the finished game's last position
+        for (int frames = 0; game.m_celebrating && frames < 20; ++frames) {
+            game.OnTick();
+            Grab();
+        }
+        QCOMPARE(game.m_celebrating, 0);
+        QCOMPARE(Text(DownBlackControl), CountLine(true, FullSide));
+        game.OnTick();
+        VerifyCells(Grab(), false);
+        QCOMPARE(Grab().pixel(CellCentre(0, 0)), SpriteColour(0, 320));
+    }
+
+    void workerResultsRunOnTheWindowThreadUntilTheWindowCloses()
+    {
+        QThread* ranOn = nullptr;
+        std::thread worker([&] { m_dlg->PostToWindowThread([&] { ranOn = QThread::currentThread(); }); });
+        worker.join();
+        QTRY_VERIFY(ranOn != nullptr);
+        QCOMPARE(ranOn, m_dlg->thread());
+
+        bool ranAfterClose = false;
+        std::thread late([&] { m_dlg->PostToWindowThread([&] { ranAfterClose = true; }); });
+        late.join();
+        m_dlg->close();
+        QTest::qWait(20);
+        QVERIFY(!ranAfterClose);
+    }
+};
+
+UI_TEST_CLASS(CDuvoraDlgTest);
+#include "duvoradlg_test.moc"

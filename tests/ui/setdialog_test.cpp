@@ -1,0 +1,142 @@
+// The settings dialog: what it shows for given values, what OK reads back,
+// the independence of its two radio groups, Cancel, and the depth text read
+// the way atoi reads it.
+
+#include "setdialog.h"
+#include "uitestsupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <climits>
+
+using namespace uitest;
+
+namespace {
+
+QRadioButton* Radio(const QDialog& dialog, int id) { return dialog.findChild<QRadioButton*>(QString::number(id)); }
+
+}  // namespace
+
+class CSetDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void depthIsReadLikeAtoi_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("plain") << "5" << 5;
+        QTest::newRow("leading blanks") << "   7" << 7;
+        QTest::newRow("tab and newline") << "\t\n9" << 9;
+        QTest::newRow("letters after") << "7abc" << 7;
+        QTest::newRow("blank after") << "12 3" << 12;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("plus") << "+4" << 4;
+        QTest::newRow("two signs") << "+-4" << 0;
+        QTest::newRow("blank after sign") << "- 5" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("letters only") << "abc" << 0;
+        QTest::newRow("full-width digit") << QString::fromUtf8("７") << 0;
+        QTest::newRow("too large") << "99999999999" << INT_MAX;
+        QTest::newRow("too small") << "-99999999999" << INT_MIN;
+    }
+    void depthIsReadLikeAtoi()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, depth);
+        QCOMPARE(CSetDialog::ReadDepth(text), depth);
+    }
+
+    void showsAndReadsBackTheValues_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("modeButton");
+        QTest::addColumn<int>("engineButton");
+        QTest::newRow("defaults") << 0 << 5 << 1001 << 1009;
+        QTest::newRow("two humans, minimax") << 1 << 0 << 1002 << 1003;
+        QTest::newRow("melee, hash table") << 2 << 4 << 1006 << 1008;
+        QTest::newRow("alpha-beta") << 0 << 1 << 1001 << 1004;
+        QTest::newRow("history") << 1 << 2 << 1002 << 1005;
+        QTest::newRow("aspiration") << 2 << 3 << 1006 << 1007;
+        QTest::newRow("unknown mode shows melee") << 7 << 5 << 1006 << 1009;
+    }
+    void showsAndReadsBackTheValues()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, engine);
+        QFETCH(int, modeButton);
+        QFETCH(int, engineButton);
+        CSetDialog dialog;
+        dialog.ShowValues(GameSettingsValues{6, engine, mode});
+        QCOMPARE(dialog.findChild<QLineEdit*>("1012")->text(), QStringLiteral("6"));
+        QVERIFY(Radio(dialog, modeButton)->isChecked());
+        QVERIFY(Radio(dialog, engineButton)->isChecked());
+        const GameSettingsValues read = dialog.ReadValues();
+        QCOMPARE(read.m_gameMode, mode > 2 ? 2 : mode);
+        QCOMPARE(read.m_engineIndex, engine);
+        QCOMPARE(read.m_searchDepth, 6);
+    }
+
+    void theTwoGroupsAreIndependent()
+    {
+        CSetDialog dialog;
+        dialog.ShowValues(GameSettingsValues{});
+        for (int id : CSetDialog::EngineButtons) {
+            Radio(dialog, id)->click();
+            QVERIFY(Radio(dialog, 1001)->isChecked());
+        }
+        for (int id : CSetDialog::ModeButtons) {
+            Radio(dialog, id)->click();
+            QVERIFY(Radio(dialog, 1009)->isChecked());
+        }
+        QCOMPARE(dialog.ReadValues().m_gameMode, 2);
+    }
+
+    void okWritesTheChoicesAndCancelKeepsTheValues_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void okWritesTheChoicesAndCancelKeepsTheValues()
+    {
+        QFETCH(bool, ok);
+        CSetDialog dialog;
+        GameSettingsValues values{5, 5, 0};
+        OnNextModal<CSetDialog>([ok](CSetDialog* shown) {
+            Radio(*shown, 1006)->click();
+            Radio(*shown, 1008)->click();
+            shown->findChild<QLineEdit*>("1012")->setText(QStringLiteral("  8 levels"));
+            shown->findChild<QPushButton*>(ok ? "1" : "2")->click();
+        });
+        QCOMPARE(dialog.Edit(values), ok);
+        QCOMPARE(values.m_gameMode, ok ? 2 : 0);
+        QCOMPARE(values.m_engineIndex, ok ? 4 : 5);
+        QCOMPARE(values.m_searchDepth, ok ? 8 : 5);
+    }
+
+    void layoutAndCaptions()
+    {
+        CSetDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog"));
+        const struct {
+            int id;
+            const char* text;
+        } captions[] = {{1001, "人机对弈"}, {1002, "人人对弈"}, {1006, "混战"},     {1003, "极大极小"},
+                        {1004, "Alpha-Beta"}, {1005, "历史启发"}, {1007, "渴望搜索"}, {1008, "哈希置换表"},
+                        {1009, "历史启发+置换"}};
+        for (const auto& c : captions)
+            QCOMPARE(Radio(dialog, c.id)->text(), QString::fromUtf8(c.text));
+        QCOMPARE(dialog.findChild<QPushButton*>("1")->text(), QStringLiteral("OK"));
+        QVERIFY(dialog.findChild<QPushButton*>("1")->isDefault());
+        QCOMPARE(dialog.findChild<QPushButton*>("2")->text(), QStringLiteral("Cancel"));
+        // 1.5 pixels per dialog unit.
+        QCOMPARE(dialog.findChild<QLineEdit*>("1012")->geometry(), QRect(83, 176, 42, 20));
+    }
+};
+
+UI_TEST_CLASS(CSetDialogTest);
+#include "setdialog_test.moc"

@@ -1,0 +1,68 @@
+#include "uitestsupport.h"
+
+#include <QTest>
+
+#include "duvoraapp.h"
+
+namespace uitest {
+
+std::vector<std::function<QObject*()>>& Registry()
+{
+    static std::vector<std::function<QObject*()>> registry;
+    return registry;
+}
+
+void WriteFixturePictures(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    QImage board(660, 340, QImage::Format_RGB32);
+    for (int y = 0; y < 340; ++y)
+        for (int x = 0; x < 660; ++x)
+            board.setPixel(x, y, BoardColour(x, y));
+    QImage sprites(560, 400, QImage::Format_RGB32);
+    sprites.fill(Qt::black);
+    QImage masks(560, 400, QImage::Format_RGB32);
+    masks.fill(Qt::white);
+    for (int sy = 0; sy < 400; sy += 80)
+        for (int sx = 0; sx < 560; sx += 80)
+            for (int y = 20; y < 60; ++y)
+                for (int x = 20; x < 60; ++x) {
+                    sprites.setPixel(sx + x, sy + y, SpriteColour(sx, sy));
+                    masks.setPixel(sx + x, sy + y, qRgb(0, 0, 0));
+                }
+    QImage fire(100, 20, QImage::Format_RGB32);
+    fire.fill(Qt::black);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x) {
+            for (int c = 0; c < 4; ++c)
+                fire.setPixel(20 * c + x, y, SparkColour(c));
+            fire.setPixel(80 + x, y, qRgb(0, 0, 0));
+        }
+    for (int y = 0; y < 20; ++y)
+        for (int x = 80; x < 100; ++x)
+            if (x < 85 || x >= 95 || y < 5 || y >= 15)
+                fire.setPixel(x, y, qRgb(255, 255, 255));
+    const auto save = [&dir](const QImage& image, const char* name) {
+        QVERIFY(image.save(QString::fromStdString((dir / name).string()), "BMP"));
+    };
+    save(board, "chessplate.bmp");
+    save(sprites, "chess.bmp");
+    save(masks, "xpat.bmp");
+    save(fire, "fire.bmp");
+}
+
+}  // namespace uitest
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Duvora"));
+    CDuvoraApp::InstallFont();
+    int failed = 0;
+    for (const auto& make : uitest::Registry()) {
+        QObject* test = make();
+        failed += QTest::qExec(test, argc, argv);
+        delete test;
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// CAssetLocator: finds the folder that holds "pic" and "sound". The current
+// directory at start-up wins when it has a "pic" folder; otherwise the
+// folder of the executable, then the installed data folder. When none has
+// one, the current directory is kept, and the painting falls back to drawn
+// pictures.
+
+#include <filesystem>
+#include <vector>
+
+class CAssetLocator {
+public:
+    virtual ~CAssetLocator() = default;
+
+    // The first candidate with a "pic" folder, else the first candidate.
+    static std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates);
+
+    // The candidates of this program: current directory, executable's
+    // folder, installed data folder.
+    static std::vector<std::filesystem::path> Candidates();
+};

@@ -1,0 +1,50 @@
+#include "duvoraapp.h"
+
+#include "assetlocator.h"
+#include "duvoradlg.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+
+CDuvoraApp::CDuvoraApp(int& argc, char** argv) : m_app(argc, argv)
+{
+    QApplication::setApplicationName(QStringLiteral("Duvora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/duvora.png")));
+    InstallFont();
+}
+
+void CDuvoraApp::InstallFont()
+{
+    static const char* const candidates[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    };
+    QString family;
+    for (const char* file : candidates) {
+        if (!QFile::exists(QString::fromUtf8(file)))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(file));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) {
+            family = families.front();
+            break;
+        }
+    }
+    QFont font = QApplication::font();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+std::filesystem::path CDuvoraApp::DataDir() { return CAssetLocator::FindDataDir(CAssetLocator::Candidates()); }
+
+int CDuvoraApp::Run()
+{
+    CDuvoraDlg window(DataDir());
+    window.show();
+    window.exec();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// CDuvoraDlg: the main window. It owns the game controller, the settings
+// dialog, the painter with its pictures, the sound player and the 100 ms
+// timer, and is the controller's CGameView. Every call into the controller
+// is made on the window thread; the worker's results arrive as queued
+// calls and are dropped once the window has begun to close. Frames are
+// composed outside paint events (a landing may show a message box), one
+// at a time, and reach the board widget whole.
+
+#include "boardpainter.h"
+
+#include "game/gamecontroller.h"
+#include "game/gameview.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <filesystem>
+#include <memory>
+
+class CBoardWidget;
+class CSetDialog;
+class CSoundPlayer;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QMenuBar;
+class QTimer;
+
+class CDuvoraDlg : public QDialog, public CGameView {
+    Q_OBJECT
+public:
+    // dataDir holds pic/ and sound/ (see CAssetLocator).
+    explicit CDuvoraDlg(const std::filesystem::path& dataDir, QWidget* parent = nullptr);
+    ~CDuvoraDlg() override;
+
+    CGameController& Controller() { return *m_controller; }
+    CBoardWidget* BoardWidget() const { return m_board; }
+    const CBoardPainter& Painter() const { return m_painter; }
+    CSoundPlayer& Sound() const { return *m_sound; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+
+    // Composes the frame that a repaint request is waiting for, now.
+    void RenderPendingFrame();
+    bool IsFramePending() const { return m_frameRequested; }
+
+    // CGameView
+    void SetControlText(int controlId, const std::string& text) override;
+    void SetTitle(const std::string& text) override;
+    void PlaySoundFile(const std::filesystem::path& file) override;
+    bool IsSoundChecked() const override;
+    void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    std::optional<std::filesystem::path> ChooseOpenFile() override;
+    std::optional<std::filesystem::path> ChooseSaveFile() override;
+    void RunSettingsDialog(GameSettingsValues& settings) override;
+    void Repaint() override;
+    void PostToWindowThread(std::function<void()> task) override;
+
+public slots:
+    void done(int result) override;
+    void OnExit();
+    void OnAbout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls(QWidget* client);
+    void BuildMenu();
+    void WatchMouse(QWidget* root);
+    void SyncDifficulty();
+    void RenderFrame();
+    // Runs a controller command unless the window is closing.
+    template <typename F>
+    void Command(F&& f);
+
+    std::unique_ptr<CGameController> m_controller;
+    CBoardPainter m_painter;
+    CSoundPlayer* m_sound = nullptr;
+    CSetDialog* m_setDialog = nullptr;
+    QTimer* m_timer = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    CBoardWidget* m_board = nullptr;
+    QCheckBox* m_soundCheck = nullptr;
+    QCheckBox* m_imageCheck = nullptr;
+    QButtonGroup* m_difficultyGroup = nullptr;
+    QHash<int, QWidget*> m_controls;   // by control number
+    bool m_closing = false;
+    bool m_frameRequested = false;
+    bool m_rendering = false;
+};

@@ -1,0 +1,134 @@
+#include "setdialog.h"
+
+#include "dialogunits.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cctype>
+#include <climits>
+
+namespace {
+
+template <typename T>
+T* Place(T* widget, int id, QRect rect)
+{
+    widget->setObjectName(QString::number(id));
+    widget->setGeometry(rect);
+    return widget;
+}
+
+}  // namespace
+
+CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Dialog"));
+    setFixedSize(DuToPx(213), DuToPx(137));
+
+    auto* modeBox = new QGroupBox(QStringLiteral("对弈设置"), this);
+    modeBox->setGeometry(DuRect(7, 7, 75, 107));
+    const struct {
+        int id;
+        const char* text;
+        QRect rect;
+    } modes[] = {
+        {1001, "人机对弈", DuRect(16, 18, 61, 15)},
+        {1002, "人人对弈", DuRect(16, 45, 61, 15)},
+        {1006, "混战", DuRect(16, 70, 63, 20)},
+    };
+    auto* engineBox = new QGroupBox(QStringLiteral("搜索引擎"), this);
+    engineBox->setGeometry(DuRect(108, 7, 75, 107));
+    const struct {
+        int id;
+        const char* text;
+        QRect rect;
+    } engines[] = {
+        {1003, "极大极小", DuRect(114, 17, 61, 15)},  {1004, "Alpha-Beta", DuRect(114, 30, 61, 15)},
+        {1005, "历史启发", DuRect(114, 43, 61, 15)},  {1007, "渴望搜索", DuRect(115, 59, 61, 15)},
+        {1008, "哈希置换表", DuRect(115, 74, 61, 15)}, {1009, "历史启发+置换", DuRect(116, 89, 61, 15)},
+    };
+
+    // The buttons are siblings of their boxes, so the boxes alone would not
+    // separate the groups: each group gets its own QButtonGroup.
+    QList<QWidget*> tabOrder;
+    m_modeGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = Place(new QRadioButton(QString::fromUtf8(modes[i].text), this), modes[i].id, modes[i].rect);
+        m_modeGroup->addButton(button, i);
+        tabOrder << button;
+    }
+    m_engineGroup = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        auto* button =
+            Place(new QRadioButton(QString::fromUtf8(engines[i].text), this), engines[i].id, engines[i].rect);
+        m_engineGroup->addButton(button, i);
+        tabOrder << button;
+    }
+    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 116, 50, 14));
+    ok->setDefault(true);
+    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 116, 50, 14));
+    m_depthEdit = Place(new QLineEdit(this), 1012, DuRect(55, 117, 28, 13));
+    auto* label = new QLabel(QStringLiteral("搜索深度："), this);
+    label->setGeometry(DuRect(16, 118, 41, 13));
+    label->lower();
+    tabOrder << ok << cancel << m_depthEdit;
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CSetDialog::ShowValues(const GameSettingsValues& values)
+{
+    m_depthEdit->setText(QString::number(values.m_searchDepth));
+    const int mode = values.m_gameMode == 0 ? 0 : values.m_gameMode == 1 ? 1 : 2;
+    m_modeGroup->button(mode)->setChecked(true);
+    const int engine = values.m_engineIndex >= 0 && values.m_engineIndex <= 5 ? values.m_engineIndex : 5;
+    m_engineGroup->button(engine)->setChecked(true);
+}
+
+GameSettingsValues CSetDialog::ReadValues() const
+{
+    GameSettingsValues values;
+    values.m_gameMode = m_modeGroup->button(0)->isChecked() ? 0 : m_modeGroup->button(1)->isChecked() ? 1 : 2;
+    values.m_engineIndex = m_engineGroup->checkedId() >= 0 ? m_engineGroup->checkedId() : 5;
+    values.m_searchDepth = ReadDepth(m_depthEdit->text());
+    return values;
+}
+
+bool CSetDialog::Edit(GameSettingsValues& values)
+{
+    ShowValues(values);
+    m_depthEdit->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    values = ReadValues();
+    return true;
+}
+
+int CSetDialog::ReadDepth(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const char* s = bytes.constData();
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
+        ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-')
+        negative = *s++ == '-';
+    long long value = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        value = value * 10 + (*s - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(value);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// CSetDialog: the settings dialog (game mode, engine kind, base depth).
+// The mode buttons and the engine buttons are two separate exclusive
+// groups, so exactly one of each is checked whenever the dialog shows.
+// The depth text is read on OK the way the C library's atoi reads it;
+// keeping it within the engines' range is the caller's business.
+
+#include "game/gamesettings.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QLineEdit;
+
+class CSetDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSetDialog(QWidget* parent = nullptr);
+
+    // Shows the values and runs the dialog modally. On OK the values are
+    // overwritten with the controls' choices; on Cancel they are untouched.
+    bool Edit(GameSettingsValues& values);
+
+    // Puts the values into the controls (what the dialog shows when it opens).
+    void ShowValues(const GameSettingsValues& values);
+    // The controls read back: mode, engine, then the depth text.
+    GameSettingsValues ReadValues() const;
+
+    // Leading blanks, one sign, digits up to the first non-digit; no digits
+    // gives 0. Values beyond the int range saturate.
+    static int ReadDepth(const QString& text);
+
+    // Control numbers of the engine buttons, by engine index 0..5.
+    static constexpr int EngineButtons[6] = {1003, 1004, 1005, 1007, 1008, 1009};
+    static constexpr int ModeButtons[3] = {1001, 1002, 1006};
+
+private:
+    QButtonGroup* m_modeGroup = nullptr;
+    QButtonGroup* m_engineGroup = nullptr;
+    QLineEdit* m_depthEdit = nullptr;
+};
