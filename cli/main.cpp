@@ -3,6 +3,7 @@
 // stderr and exits with 2.
 
 #include "analysiscommands.h"
+#include "commands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -47,8 +48,28 @@ int main(int argc, char** argv)
     bench->add_option("--engine", benchEngine, "only this engine");
     bench->add_option("--depth", depth, "search depth 1..14 (default 4)");
 
+    SelfplayOptions selfplayOptions;
+    auto* selfplay = app.add_subcommand("selfplay", "whole games, computer against computer");
+    selfplay->add_option("--games", selfplayOptions.games, "number of games")->required();
+    selfplay->add_option("--black", selfplayOptions.black, "ENGINE/LEVEL of Black (level 0..2)")->required();
+    selfplay->add_option("--white", selfplayOptions.white, "ENGINE/LEVEL of White (level 0..2)")->required();
+    selfplay->add_option("--seed", selfplayOptions.seed, "seed of the deals and draws")->required();
+    selfplay->add_option("--max-plies", selfplayOptions.maxPlies, "ply cap of a game (default 400)");
+
+    PlayOptions playOptions;
+    auto* play = app.add_subcommand("play", "the computer plays both sides of a record");
+    play->add_option("file", playOptions.file, "game record")->required();
+    play->add_option("--engine", playOptions.engine, "engine name")->required();
+    play->add_option("--base-depth", playOptions.baseDepth, "base depth 1..10")->required();
+    play->add_option("--level", playOptions.level, "difficulty 0..2")->required();
+    play->add_option("--turns", playOptions.turns, "turns at most")->required();
+
     try {
         app.parse(argc, argv);
+        if (*selfplay)
+            return RunSelfplay(selfplayOptions);
+        if (*play)
+            return RunPlay(playOptions);
         if (*moves)
             return RunMoves(file, sideOpt);
         if (*eval)

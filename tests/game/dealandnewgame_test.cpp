@@ -6,7 +6,10 @@ namespace {
 
 using namespace testkit;
 
-class DealTest : public ControllerTest {};
+class DealTest : public ControllerTest {
+protected:
+    DealTest() { UseScriptedEngine(); }
+};
 
 TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
 {

@@ -1,0 +1,27 @@
+#pragma once
+// The whole-game commands of duvora-cli: computer-against-computer games
+// (selfplay) and a deterministic replay of the computer's own turn code from
+// a game record (play). Both drive CGameController through a headless view
+// and print JSON lines. Bad input throws CCliError (see analysiscommands.h).
+
+#include <cstdint>
+#include <string>
+
+struct SelfplayOptions {
+    int games = 1;
+    std::string black = "combined/0";   // ENGINE/LEVEL, LEVEL 0..2
+    std::string white = "combined/0";
+    std::uint32_t seed = 1;
+    int maxPlies = 400;
+};
+
+struct PlayOptions {
+    std::string file;
+    std::string engine = "combined";
+    int baseDepth = 3;   // 1..10
+    int level = 0;       // 0..2
+    int turns = 1;
+};
+
+int RunSelfplay(const SelfplayOptions& options);
+int RunPlay(const PlayOptions& options);

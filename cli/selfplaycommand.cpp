@@ -1,0 +1,129 @@
+// selfplay: whole games between two engines, each turn played the way demo
+// play plays it (the side to move is handed to the computer), every move
+// landed at once. One line per game, then a summary line.
+
+#include "analysiscommands.h"
+#include "commands.h"
+
+#include "game/gamecontroller.h"
+#include "game/headlessview.h"
+#include "search/enginefactory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct PlayerSpec {
+    std::string engine;
+    int level = 0;
+};
+
+PlayerSpec ParsePlayer(const std::string& text, const char* which)
+{
+    const auto slash = text.find('/');
+    if (slash == std::string::npos)
+        throw CCliError(std::string("--") + which + " must be ENGINE/LEVEL, got '" + text + "'");
+    PlayerSpec spec;
+    spec.engine = text.substr(0, slash);
+    const std::string level = text.substr(slash + 1);
+    if (level != "0" && level != "1" && level != "2")
+        throw CCliError(std::string("--") + which + " level must be 0, 1 or 2, got '" + level + "'");
+    spec.level = level[0] - '0';
+    MakeEngine(spec.engine);   // throws for an unknown name
+    return spec;
+}
+
+int BaseDepthOfLevel(int level) { return level == 0 ? 3 : level == 1 ? 5 : 7; }
+
+} // namespace
+
+int RunSelfplay(const SelfplayOptions& options)
+{
+    if (options.games < 1)
+        throw CCliError("--games must be at least 1");
+    if (options.maxPlies < 1)
+        throw CCliError("--max-plies must be at least 1");
+    const PlayerSpec players[2] = {ParsePlayer(options.black, "black"), ParsePlayer(options.white, "white")};
+
+    CHeadlessView view;
+    view.m_soundChecked = false;
+    CGameController game(view);
+    std::mt19937 random(options.seed);
+    game.SetRandomSource([&random] { return static_cast<int>(random() & 0x7FFFFFFF); }, [] {});
+    game.SetSynchronousTurns(true);
+    game.m_gameMode = HumanVsComputer;
+
+    std::vector<double> allTurns;
+    double longestOverall = 0.0;
+    int wins[2] = {0, 0};
+    int unfinished = 0;
+
+    for (int g = 1; g <= options.games; ++g) {
+        // Black moves first: it is the human's side when the game starts.
+        game.m_humanSide = Black;
+        game.m_dealOption = 0;
+        game.StartGame();
+        std::unique_ptr<CSearchEngine> engines[2] = {MakeEngine(players[0].engine), MakeEngine(players[1].engine)};
+        int held = -1;   // whose engine the controller holds
+        const int decided = game.m_gamesDecided;
+        int plies = 0;
+        long long evals = 0;
+        double longest = 0.0;
+
+        while (plies < options.maxPlies && game.m_gamesDecided == decided) {
+            const Side side = game.SideToMove();
+            if (held != side) {
+                std::unique_ptr<CSearchEngine> out = game.ExchangeEngine(std::move(engines[side]));
+                if (held >= 0)
+                    engines[held] = std::move(out);
+                held = side;
+            }
+            game.m_difficulty = players[side].level;
+            game.m_baseDepth = BaseDepthOfLevel(players[side].level);
+            game.m_engine->ApplyDepthRule(game.m_baseDepth);
+
+            const auto start = std::chrono::steady_clock::now();
+            game.OnSwapSides();
+            if (game.InFlight())
+                game.LandFlyingPiece();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            ++plies;
+            evals += game.LastTurn().evalsAfterSearch;
+            longest = std::max(longest, ms);
+            allTurns.push_back(ms);
+            if (game.m_gamesDecided == decided && !game.m_humanToMove)
+                break;   // the computer could do nothing at all
+        }
+
+        std::string winner = "unfinished";
+        if (game.m_gamesDecided != decided) {
+            winner = game.m_lastWinner == White ? "white" : "black";
+            wins[game.m_lastWinner == White ? 1 : 0]++;
+        } else {
+            ++unfinished;
+        }
+        longestOverall = std::max(longestOverall, longest);
+        nlohmann::ordered_json line = {{"game", g}, {"winner", winner}, {"plies", plies},
+            {"longest_turn_ms", static_cast<long long>(longest + 0.5)}, {"evals", evals}};
+        std::cout << line.dump() << std::endl;
+    }
+
+    double median = 0.0;
+    if (!allTurns.empty()) {
+        std::sort(allTurns.begin(), allTurns.end());
+        const std::size_t n = allTurns.size();
+        median = n % 2 ? allTurns[n / 2] : (allTurns[n / 2 - 1] + allTurns[n / 2]) / 2.0;
+    }
+    nlohmann::ordered_json summary = {{"games", options.games}, {"black_wins", wins[0]}, {"white_wins", wins[1]},
+        {"unfinished", unfinished}, {"median_turn_ms", static_cast<long long>(median + 0.5)},
+        {"longest_turn_ms", static_cast<long long>(longestOverall + 0.5)}};
+    std::cout << summary.dump() << std::endl;
+    return 0;
+}

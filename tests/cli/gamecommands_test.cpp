@@ -1,0 +1,226 @@
+// duvora-cli selfplay and play: whole games through the game controller,
+// their JSON lines, determinism, and refusal of bad input.
+
+#include "game/gamerecord.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct CliRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+CliRun RunGameCli(const std::string& args)
+{
+    static int counter = 0;
+    const fs::path errFile = fs::temp_directory_path()
+        / ("duvora-game-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".err");
+    const std::string command = std::string(DUVORA_CLI_PATH) + " " + args + " 2>" + errFile.string();
+    CliRun r;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    std::string out;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        r.lines.push_back(line);
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(errFile);
+    return r;
+}
+
+// The lines with the wall-clock fields taken out.
+std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        json j = json::parse(line);
+        j.erase("longest_turn_ms");
+        j.erase("median_turn_ms");
+        out.push_back(j.dump());
+    }
+    return out;
+}
+
+class GameCommands : public ::testing::Test {
+protected:
+    GameCommands()
+    {
+        m_dir = fs::temp_directory_path() / ("duvora-game-cli-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    ~GameCommands() override { fs::remove_all(m_dir); }
+
+    std::string Record(const std::string& name, Side human, const Board& board)
+    {
+        const fs::path p = m_dir / name;
+        std::string error;
+        EXPECT_TRUE(WriteGameRecord(p, human, board, error)) << error;
+        return p.string();
+    }
+
+    fs::path m_dir;
+};
+
+void ExpectBadInput(const CliRun& r)
+{
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(r.err.rfind("error:", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(GameCommands, SelfplayRunsEveryEngineAndSummarises)
+{
+    const char* engines[] = {"minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined"};
+    for (const char* engine : engines) {
+        SCOPED_TRACE(engine);
+        const CliRun r = RunGameCli(std::string("selfplay --games 2 --black ") + engine + "/0 --white combined/0 --seed 5 --max-plies 12");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 3u);
+        int wins[2] = {0, 0}, unfinished = 0;
+        for (int g = 0; g < 2; ++g) {
+            const json line = json::parse(r.lines[g]);
+            EXPECT_EQ(line["game"], g + 1);
+            const std::string winner = line["winner"];
+            EXPECT_TRUE(winner == "black" || winner == "white" || winner == "unfinished");
+            EXPECT_LE(line["plies"].get<int>(), 12);
+            if (winner == "unfinished")
+                EXPECT_EQ(line["plies"], 12);
+            EXPECT_GT(line["evals"].get<long long>(), 0);
+            EXPECT_GE(line["longest_turn_ms"].get<long long>(), 0);
+            (winner == "unfinished" ? unfinished : wins[winner == "white"])++;
+        }
+        const json summary = json::parse(r.lines[2]);
+        EXPECT_EQ(summary["games"], 2);
+        EXPECT_EQ(summary["black_wins"], wins[0]);
+        EXPECT_EQ(summary["white_wins"], wins[1]);
+        EXPECT_EQ(summary["unfinished"], unfinished);
+        EXPECT_LE(summary["median_turn_ms"].get<long long>(), summary["longest_turn_ms"].get<long long>());
+    }
+}
+
+TEST_F(GameCommands, SelfplayWithTheSameSeedPlaysTheSameGames)
+{
+    const std::string args = "selfplay --games 2 --black combined/0 --white alphabeta/0 --seed 11 --max-plies 30";
+    const CliRun first = RunGameCli(args);
+    const CliRun second = RunGameCli(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(WithoutTimes(first.lines), WithoutTimes(second.lines));
+    const CliRun other = RunGameCli("selfplay --games 2 --black combined/0 --white alphabeta/0 --seed 12 --max-plies 30");
+    EXPECT_NE(WithoutTimes(first.lines), WithoutTimes(other.lines));
+}
+
+TEST_F(GameCommands, PlayRepliesWithTheComputersCaptureOfTheLastCar)
+{
+    // The fixed test position, the human White: Black's Horse takes the Car.
+    Board b = {};
+    b[0][0] = {7, FaceUp};
+    b[0][3] = {6, FaceUp};
+    b[1][1] = {3, FaceUp};
+    b[1][6] = {2, FaceUp};
+    b[2][4] = {4, FaceUp};
+    b[3][3] = {12, FaceUp};
+    const std::string file = Record("trap.cm", White, b);
+    const CliRun r = RunGameCli("play " + file + " --engine combined --base-depth 2 --level 0 --turns 6");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0].rfind("{\"turn\":1,\"side\":\"black\",\"best\":{\"piece\":4,\"from\":[4,2],\"to\":[3,3],\"value\":", 0), 0u)
+        << r.lines[0];
+    const json turn = json::parse(r.lines[0]);
+    EXPECT_EQ(turn["action"], "move");
+    EXPECT_EQ(turn["square"], json::array({3, 3}));
+    EXPECT_GT(turn["evals"].get<int>(), 0);
+    EXPECT_EQ(json::parse(r.lines[1]), json::parse(R"({"result":"black","turns":1})"));
+}
+
+TEST_F(GameCommands, PlayAlternatesSidesFlipsAndIsRepeatable)
+{
+    Board b = {};
+    b[0][0] = {5, FaceDown};
+    b[0][7] = {12, FaceDown};
+    b[3][0] = {9, FaceDown};
+    b[3][7] = {2, FaceDown};
+    b[1][3] = {14, FaceDown};
+    b[2][4] = {7, FaceDown};
+    const std::string file = Record("flips.cm", Black, b);
+    const std::string args = "play " + file + " --engine alphabeta --base-depth 2 --level 1 --turns 8";
+    const CliRun r = RunGameCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_GE(r.lines.size(), 2u);
+    const json last = json::parse(r.lines.back());
+    const int turns = last["turns"];
+    ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(turns) + 1);
+    bool flipped = false;
+    for (int i = 0; i < turns; ++i) {
+        const json line = json::parse(r.lines[i]);
+        EXPECT_EQ(line["turn"], i + 1);
+        // The human played Black, so the computer opens as White.
+        EXPECT_EQ(line["side"], i % 2 == 0 ? "white" : "black");
+        const std::string action = line["action"];
+        EXPECT_TRUE(action == "move" || action == "safe_flip" || action == "dangerous_flip") << action;
+        flipped |= action != "move";
+        // A move goes to the best move's square, or to the second-best's when
+        // the repetition rule or a close call picked it.
+        if (action == "move")
+            EXPECT_TRUE(line["square"] == line["best"]["to"] || line["square"] == line["second"]["to"]) << line;
+    }
+    EXPECT_TRUE(flipped);
+    EXPECT_EQ(RunGameCli(args).lines, r.lines);
+}
+
+TEST_F(GameCommands, BadInputIsRefused)
+{
+    Board b = {};
+    b[0][0] = {5, FaceUp};
+    b[3][7] = {12, FaceUp};
+    const std::string file = Record("ok.cm", White, b);
+    const std::string bad = (m_dir / "bad.cm").string();
+    std::ofstream(bad) << "1 2 3";
+    const std::string cases[] = {
+        "selfplay --games 1 --black combined --white combined/0 --seed 1",
+        "selfplay --games 1 --black combined/3 --white combined/0 --seed 1",
+        "selfplay --games 1 --black nosuch/0 --white combined/0 --seed 1",
+        "selfplay --games 0 --black combined/0 --white combined/0 --seed 1",
+        "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --max-plies 0",
+        "selfplay --games 1 --black combined/0 --white combined/0",
+        "play " + file + " --engine combined --base-depth 0 --level 0 --turns 1",
+        "play " + file + " --engine combined --base-depth 11 --level 0 --turns 1",
+        "play " + file + " --engine combined --base-depth 2 --level 3 --turns 1",
+        "play " + file + " --engine combined --base-depth 2 --level 0 --turns -1",
+        "play " + file + " --engine nosuch --base-depth 2 --level 0 --turns 1",
+        "play " + bad + " --engine combined --base-depth 2 --level 0 --turns 1",
+        "play " + (m_dir / "missing.cm").string() + " --engine combined --base-depth 2 --level 0 --turns 1",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        ExpectBadInput(RunGameCli(args));
+    }
+}
+
+} // namespace
