@@ -121,7 +121,14 @@ protected:
         return r;
     }
 
-    void Click(int col, int row) { m_game->OnBoardClick(PixelX(col), PixelY(row)); }
+    // A click, checked at once unless a worker may still be searching (its
+    // flip evaluation reorders the lists until it ends; FinishWorker checks).
+    void Click(int col, int row)
+    {
+        m_game->OnBoardClick(PixelX(col), PixelY(row));
+        if (m_game->m_computerThinking == 0)
+            ExpectListsMatchBoard();
+    }
 
     // Lifts the piece on (fromCol, fromRow) and drops it on (toCol, toRow).
     void HumanMove(int fromCol, int fromRow, int toCol, int toRow)
@@ -137,6 +144,7 @@ protected:
     {
         m_game->WaitForWorker();
         m_view.RunPending();
+        ExpectListsMatchBoard();
     }
 
     // Repaints until the flying piece has landed (or the game ended).
