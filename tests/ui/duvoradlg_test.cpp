@@ -146,6 +146,8 @@ private slots:
 
     void init()
     {
+        if (m_dlg)
+            return;
         m_dlg = std::make_unique<CDuvoraDlg>(m_data);
         m_dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -153,7 +155,9 @@ private slots:
 
     void cleanup()
     {
-        m_dlg.reset();
+        // The rows of the layout table only read: they share one window.
+        if (QByteArray(QTest::currentTestFunction()) != "controlsStandWhereTheTemplatePutsThem")
+            m_dlg.reset();
     }
 
     void controlsStandWhereTheTemplatePutsThem_data()
@@ -240,6 +244,7 @@ private slots:
     void startShowsAFreshFaceDownDeal()
     {
         QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人机大战"));
+        QVERIFY(!m_dlg->windowIcon().isNull());
         QVERIFY(Text(StatusControl).startsWith(QStringLiteral("欢迎使用本系统")));
         QVERIFY(Control<QRadioButton>(1019)->isChecked());
         QVERIFY(Control<QCheckBox>(1025)->isChecked());
