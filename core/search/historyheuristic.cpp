@@ -11,6 +11,28 @@ void CHistoryHeuristic::ClearHistory()
 void CHistoryHeuristic::SortMoves(MoveRecord* moves, int n)
 {
     assert(n >= 0 && n <= SortCapacity);
+    // Most nodes arrive in order already (all scores zero early in a pass);
+    // a stable sort leaves such a list as it is.
+    int i = 1;
+    while (i < n && moves[i - 1].value >= moves[i].value)
+        ++i;
+    if (i >= n)
+        return;
+    if (n <= InsertionLimit) {
+        // Short lists: insertion from the first out-of-order record. Moving
+        // only past strictly smaller values keeps it stable, so the order is
+        // the one the merge passes give.
+        for (; i < n; ++i) {
+            const MoveRecord record = moves[i];
+            int j = i;
+            while (j > 0 && moves[j - 1].value < record.value) {
+                moves[j] = moves[j - 1];
+                --j;
+            }
+            moves[j] = record;
+        }
+        return;
+    }
     // Bottom-up passes come in pairs, so the result always ends in moves.
     int s = 1;
     while (s < n) {

@@ -14,6 +14,8 @@ public:
     static constexpr int SortCapacity = 100;
     // Sort key of the flip pseudo-move: below every history score.
     static constexpr int FlipSortKey = -1;
+    // Up to this length SortMoves sorts by insertion (same order, faster).
+    static constexpr int InsertionLimit = 32;
 
     CHistoryHeuristic() = default;
     virtual ~CHistoryHeuristic() = default;
