@@ -133,6 +133,24 @@ private:
         QCOMPARE(Game().m_board[3][3].piece, std::uint8_t(0));
     }
 
+    // In a melee deal White, the human, takes any Black piece it can.
+    void PlayAnyWhiteCapture()
+    {
+        const Board& board = Game().m_board;
+        for (int from = 0; from < 32; ++from)
+            for (int to = 0; to < 32; ++to) {
+                const int fr = from / 8, fc = from % 8, tr = to / 8, tc = to % 8;
+                if (IsWhitePiece(board[fr][fc].piece) && CMoveGenerator::IsLegal(board, fc, fr, tc, tr, false)) {
+                    Click(CellCentre(fr, fc));
+                    MoveTo(CellCentre(tr, tc));
+                    Click(CellCentre(tr, tc));
+                    QVERIFY(IsWhitePiece(board[tr][tc].piece));
+                    return;
+                }
+            }
+        QFAIL("no capture for White");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -376,9 +394,16 @@ private slots:
     void closingDuringAComputerTurnEndsAtOnce()
     {
         QFETCH(QString, how);
-        // The hard level with every piece face down searches for a long time.
+        // A melee at the hard level: a deep search over a full board.
+        OnNextModal<CSetDialog>([](CSetDialog* dialog) {
+            dialog->findChild<QRadioButton*>("1006")->click();
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        MenuAction(32775)->trigger();
+        Control<QPushButton>(1016)->click();
         Control<QRadioButton>(1020)->click();
-        Click(CellCentre(1, 1));
+        QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:混战"));
+        PlayAnyWhiteCapture();
         QCOMPARE(Game().m_computerThinking, 1);
         if (how == "close")
             m_dlg->close();
