@@ -37,6 +37,7 @@ void CAB_HH_TTEngine::UpdateTrapTest()
 
 void CAB_HH_TTEngine::SearchBestMove(Board& board, bool wantSecond)
 {
+    const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     if (wantSecond)
         UpdateTrapTest();
@@ -100,7 +101,10 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         ++n;
         --m_flipsLeft;
     }
-    if (pass != 0 && atRoot)
+    // The second pass's root lacks the best move, so its value is not the
+    // position's and must not go into the table.
+    const bool partialRoot = pass != 0 && atRoot;
+    if (partialRoot)
         n = searchutil::LeaveOutBestMove(moves, n, m_bestMove, true);
     if (n == 0) {
         if (flipOffered)
@@ -169,7 +173,8 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         if (value >= beta) {
             if (!isFlip) {
                 RewardMove(m, d);
-                Store(LowerBound, value, d, side);
+                if (!partialRoot)
+                    Store(LowerBound, value, d, side);
             }
             if (flipOffered)
                 ++m_flipsLeft;
@@ -185,10 +190,12 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
                 searchutil::RecordRootMove(*this, m, value, pass);
         }
     }
-    if (!raised)
-        Store(UpperBound, alpha, d, side);
-    else if (!bestIsFlip)
-        Store(Exact, alpha, d, side);
+    if (!partialRoot) {
+        if (!raised)
+            Store(UpperBound, alpha, d, side);
+        else if (!bestIsFlip)
+            Store(Exact, alpha, d, side);
+    }
     if (flipOffered)
         ++m_flipsLeft;
     return alpha;

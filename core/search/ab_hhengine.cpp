@@ -6,6 +6,7 @@
 
 void CAB_HHEngine::SearchBestMove(Board& board, bool wantSecond)
 {
+    const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     ClearHistory();
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);

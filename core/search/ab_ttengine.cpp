@@ -6,6 +6,7 @@
 
 void CAB_TTEngine::SearchBestMove(Board& board, bool wantSecond)
 {
+    const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     ComputeBoardKey(m_searchBoard);
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
@@ -44,7 +45,10 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         moves[n++].piece = FlipMark;
         --m_flipsLeft;
     }
-    if (pass != 0 && atRoot)
+    // The second pass's root lacks the best move, so its value is not the
+    // position's and must not go into the table.
+    const bool partialRoot = pass != 0 && atRoot;
+    if (partialRoot)
         n = searchutil::LeaveOutBestMove(moves, n, m_bestMove, false);
     if (n == 0) {
         if (flipOffered)
@@ -73,7 +77,7 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
             return alpha;
         }
         if (value >= beta) {
-            if (!isFlip)
+            if (!isFlip && !partialRoot)
                 Store(LowerBound, value, d, side);
             if (flipOffered)
                 ++m_flipsLeft;
@@ -86,7 +90,8 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
                 searchutil::RecordRootMove(*this, m, value, pass);
         }
     }
-    Store(raised ? Exact : UpperBound, alpha, d, side);
+    if (!partialRoot)
+        Store(raised ? Exact : UpperBound, alpha, d, side);
     if (flipOffered)
         ++m_flipsLeft;
     return alpha;

@@ -6,6 +6,7 @@
 
 void CABSearchEngine::SearchBestMove(Board& board, bool wantSecond)
 {
+    const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
     if (wantSecond && m_bestMove.value != NoMoveValue)

@@ -4,6 +4,7 @@
 
 void CAspirationSearch::SearchBestMove(Board& board, bool wantSecond)
 {
+    const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     AspirationSearch(0);
     if (wantSecond && m_bestMove.value != NoMoveValue)

@@ -4,6 +4,7 @@
 
 void CNegaMaxSearchEngine::SearchBestMove(Board& board, bool /*wantSecond*/)
 {
+    const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     NegaMax(m_rootDepth);
 }

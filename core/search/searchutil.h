@@ -21,6 +21,32 @@ inline Side SideToMove(Side oppSide, int oddPly)
     return oddPly ? oppSide : 1 - oppSide;
 }
 
+// The move arrays hold plies 0..14. A deeper setting is searched at root
+// depth 14, both depths lowered alike so the side to move is unchanged, and
+// put back when the search ends.
+class RootDepthClamp {
+public:
+    static constexpr int MaxRootDepth = CMoveGenerator::MaxPly - 1;
+
+    explicit RootDepthClamp(CSearchEngine& engine)
+        : m_engine(engine), m_shift(engine.m_rootDepth > MaxRootDepth ? engine.m_rootDepth - MaxRootDepth : 0)
+    {
+        m_engine.m_rootDepth -= m_shift;
+        m_engine.m_fullDepth -= m_shift;
+    }
+    ~RootDepthClamp()
+    {
+        m_engine.m_rootDepth += m_shift;
+        m_engine.m_fullDepth += m_shift;
+    }
+    RootDepthClamp(const RootDepthClamp&) = delete;
+    RootDepthClamp& operator=(const RootDepthClamp&) = delete;
+
+private:
+    CSearchEngine& m_engine;
+    int m_shift;
+};
+
 // Entry of every search: flip budget, private board, counters, records.
 inline void BeginSearch(CSearchEngine& engine, const Board& board)
 {

@@ -192,4 +192,22 @@ TEST_F(EngineEdgeTest, RootDepthZeroRecordsNothing)
     }
 }
 
+TEST_F(EngineEdgeTest, DepthBeyondMoveArraysIsSearchedAtFourteenAndRestored)
+{
+    // White has nothing left, so every King move wins at once; the win's
+    // value tells the remaining depth below the root.
+    Load(ParseBoard(". . . . . . . . / . . . K . . . . / . . . . . . . . / . . . . . . . ."));
+    for (const auto name : EngineNames()) {
+        SCOPED_TRACE(std::string(name));
+        auto engine = CreateEngineByName(name);
+        Attach(*engine, White, 20);
+        Board board = m_board;
+        engine->SearchBestMove(board, true);
+        EXPECT_EQ(engine->m_bestMove.value, 16000 + 50 * 13);
+        EXPECT_EQ(engine->m_bestMove.piece, BlackKing);
+        EXPECT_EQ(engine->m_rootDepth, 20);
+        EXPECT_EQ(engine->m_fullDepth, 20);
+    }
+}
+
 }  // namespace

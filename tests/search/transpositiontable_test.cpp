@@ -4,6 +4,7 @@
 
 #include "search/ab_hh_ttengine.h"
 #include "search/ab_ttengine.h"
+#include "search/enginefactory.h"
 #include "search/transpositiontable.h"
 
 #include <cstring>
@@ -181,27 +182,35 @@ class TableEngineTest : public SearchFixture {};
 
 constexpr const char* FlipBestBoard = ". ?B . . . C . e / . . . . . p . p / . . . . . p . . / . . . . h . . .";
 
-TEST_F(TableEngineTest, RootIsStoredUnlessItsBestMoveIsTheFlip)
+TEST_F(TableEngineTest, RootIsStoredOnlyWithItsTrueValue)
 {
+    // A root whose best move is the flip stores nothing; the second pass,
+    // which leaves the best move out, never stores its root.
     struct Case {
+        const char* engine;
         const char* board;
         bool flipBest;
     };
+    const char* realBest = "?p ?P ?H E C ?C e k / P B e . ?h r H P / p b . p . B P r / R . c . ?h ?P ?b .";
     const Case cases[] = {
-        {FlipBestBoard, true},
-        {". c . . . . . . / . . . . . . ?R b / . p . . . . E ?P / k . . . ?r . P .", false},
+        {"combined", FlipBestBoard, true},
+        {"combined", realBest, false},
+        {"hash", realBest, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.board);
-        Load(ParseBoard(c.board));
-        CAB_HH_TTEngine engine;
-        Attach(engine, White, 3);
-        Board board = m_board;
-        engine.SearchBestMove(board, false);
-        ASSERT_EQ(engine.m_bestMove.piece == FlipMark, c.flipBest);
-        engine.ComputeBoardKey(board);
-        const int stored = engine.Probe(-WindowBound, WindowBound, 3, Black);
-        EXPECT_EQ(stored, c.flipBest ? CTranspositionTable::Miss : engine.m_bestMove.value);
+        for (bool wantSecond : {false, true}) {
+            SCOPED_TRACE(std::string(c.engine) + (wantSecond ? " two passes " : " one pass ") + c.board);
+            Load(ParseBoard(c.board));
+            auto engine = CreateEngineByName(c.engine);
+            Attach(*engine, White, 3);
+            Board board = m_board;
+            engine->SearchBestMove(board, wantSecond);
+            ASSERT_EQ(engine->m_bestMove.piece == FlipMark, c.flipBest);
+            auto* table = dynamic_cast<CTranspositionTable*>(engine.get());
+            table->ComputeBoardKey(board);
+            const int stored = table->Probe(-WindowBound, WindowBound, 3, Black);
+            EXPECT_EQ(stored, c.flipBest ? CTranspositionTable::Miss : engine->m_bestMove.value);
+        }
     }
 }
 
