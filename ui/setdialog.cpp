@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cctype>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -68,6 +68,13 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
         m_engineGroup->addButton(button, i);
         tabOrder << button;
     }
+    // A caption wider than its converted box for this font keeps its place
+    // and grows to the right; the frame around it grows with it.
+    for (QAbstractButton* button : m_engineGroup->buttons())
+        button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
+    for (QAbstractButton* button : m_engineGroup->buttons())
+        engineBox->resize(std::max(engineBox->width(), button->geometry().right() + 6 - engineBox->x()),
+                          engineBox->height());
     auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 116, 50, 14));
     ok->setDefault(true);
     auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 116, 50, 14));
