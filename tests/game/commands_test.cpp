@@ -185,6 +185,38 @@ TEST_F(CommandTest, DemoKeepsALiftAndTheTickRepaintsOnlyWhileSomethingMoves)
     EXPECT_EQ(m_game->m_board[1][3].cover, FaceUp);
 }
 
+TEST_F(CommandTest, ALiftDoesNotSurviveTheComputerMovingThePieceOrAChangeOfSides)
+{
+    // Demo: the computer takes over White and moves the very Car that the
+    // human holds; the lift ends with it.
+    const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
+    StartOn(board, White);
+    Click(3, 1);
+    ASSERT_TRUE(m_game->m_pieceLifted);
+    m_script.best = Move(12, 3, 1, 3, 0, 500);
+    m_script.second = Move(12, 3, 1, 4, 1, 0);
+    m_game->OnDemo();
+    m_now += 2000;
+    m_game->OnTick();
+    FinishWorker();
+    EXPECT_FALSE(m_game->m_pieceLifted);
+    LandFlight();
+    EXPECT_EQ(m_game->m_board[0][3], (BoardCell{12, FaceUp}));
+    m_game->OnDemo();
+
+    // A swap under a lifted piece: the piece now belongs to the computer,
+    // so the next click puts it back instead of moving it.
+    StartOn(board, White);
+    Click(3, 1);
+    m_game->m_humanToMove = true;
+    m_game->m_humanSide = Black;   // as a swap and the computer's reply leave it
+    m_game->OnBoardDrag(PixelX(3), PixelY(0));
+    Click(3, 0);
+    EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_EQ(m_game->m_board[1][3], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->m_board[0][3].piece, 0);
+}
+
 TEST_F(CommandTest, DifficultySetsLevelAndBaseDepthOnly)
 {
     struct Case {
