@@ -133,6 +133,41 @@ private:
         QCOMPARE(Game().m_board[3][3].piece, std::uint8_t(0));
     }
 
+    // Loads a position through the "载入" button, answering the dialogs.
+    // pieces: {row, col, code}, all face up; the human plays White.
+    void LoadPosition(std::initializer_list<std::array<int, 3>> pieces)
+    {
+        int codes[4][8] = {};
+        for (const auto& p : pieces)
+            codes[p[0]][p[1]] = p[2];
+        const QString file = m_dir.filePath(QStringLiteral("position.cm"));
+        {
+            std::ofstream out(file.toStdString());
+            out << "0  \n";
+            for (const auto& row : codes) {
+                for (int code : row)
+                    out << QStringLiteral("%1%2").arg(code, -3).arg(0, -3).toStdString();
+                out << "\n";
+            }
+        }
+        OnNextModal<QFileDialog>([file](QFileDialog* dialog) {
+            OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Control<QPushButton>(1022)->click();
+        QCOMPARE(Game().m_humanSide, Side(White));
+    }
+
+    // Lifts the piece on one square and drops it on another, by clicks.
+    void MovePiece(int fromRow, int fromCol, int toRow, int toCol)
+    {
+        Click(CellCentre(fromRow, fromCol));
+        QVERIFY(Game().m_pieceLifted);
+        MoveTo(CellCentre(toRow, toCol));
+        Click(CellCentre(toRow, toCol));
+    }
+
     // In a melee deal White, the human, takes any Black piece it can.
     void PlayAnyWhiteCapture()
     {
@@ -591,6 +626,51 @@ private slots:
         game.OnTick();
         VerifyCells(Grab(), false);
         QCOMPARE(Grab().pixel(CellCentre(0, 0)), SpriteColour(0, 320));
+    }
+
+    void humanWinShowsTheMessageThenFireworksThenTheNextGame()
+    {
+        LoadPosition({{0, 0, WhiteCar}, {0, 1, BlackPawn}});
+        QString title, text;
+        OnNextModal<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MovePiece(0, 0, 0, 1);
+        QCOMPARE(text, QStringLiteral("恭禧你，再接再励吧！"));
+        QCOMPARE(title, QStringLiteral("Duvora"));
+        QCOMPARE(Game().m_celebrating, 1);
+        QCOMPARE(Game().m_burstsLeft, 1);
+        // The timer runs the one burst, then the game after it begins on
+        // the loaded game's final board.
+        QTRY_COMPARE_WITH_TIMEOUT(Game().m_celebrating, 0, 10000);
+        QCOMPARE(m_dlg->Sound().LastStarted(), m_data / "sound" / "fire.wav");
+        QCOMPARE(Game().m_board[0][1], (BoardCell{WhiteCar, FaceUp}));
+        QCOMPARE(Text(UpBlackControl), CountLine(true, NoPieces));
+        VerifyCells(Grab(), false);
+    }
+
+    void lossAtTheLandingShowsTheMessageAndStartsTheNextGame()
+    {
+        Control<QRadioButton>(1018)->click();
+        LoadPosition({{0, 0, WhitePawn}, {0, 5, BlackCar}, {3, 7, BlackPawn}});
+        QString text;
+        OnNextModal<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MovePiece(0, 0, 0, 1);
+        QCOMPARE(Game().m_computerThinking, 1);
+        // The landing happens inside a frame; its message box must not
+        // break the frames that the timer keeps asking for meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), ComputerTimeoutMs);
+        QCOMPARE(text, QStringLiteral("很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！"));
+        QTRY_COMPARE(Game().m_computerThinking, 0);
+        QCOMPARE(Game().m_board[0][1], (BoardCell{BlackCar, FaceUp}));
+        QCOMPARE(Text(UpWhiteControl), CountLine(false, NoPieces));
+        QVERIFY(!Game().InFlight());
+        VerifyCells(Grab(), false);
     }
 
     void workerResultsRunOnTheWindowThreadUntilTheWindowCloses()
