@@ -294,10 +294,11 @@ void CGameController::OnBoardClick(int x, int y)
     const int r = (y - 10) / 80;
     CMoveGenerator& gen = *m_generator;
 
-    if (m_pieceLifted) {
-        DropStaleLift();
-    }
-    if (m_pieceLifted) {
+    const bool wasLifted = m_pieceLifted;
+    DropStaleLift();
+    if (wasLifted && !m_pieceLifted) {
+        // The click only ends a lift that no longer applies.
+    } else if (m_pieceLifted) {
         // The square under the image's centre; the board margin is not taken
         // off, so the last 10 pixels of a square count for the next one.
         const int dropCol = (m_dragX + 40) / 80;

@@ -210,9 +210,10 @@ TEST_F(CommandTest, ALiftDoesNotSurviveTheComputerMovingThePieceOrAChangeOfSides
     Click(3, 1);
     m_game->m_humanToMove = true;
     m_game->m_humanSide = Black;   // as a swap and the computer's reply leave it
-    m_game->OnBoardDrag(PixelX(3), PixelY(0));
-    Click(3, 0);
+    m_game->OnBoardDrag(PixelX(0), PixelY(0));
+    Click(0, 0);   // ends the lift, and flips nothing
     EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_EQ(m_game->m_board[0][0].cover, FaceDown);
     EXPECT_EQ(m_game->m_board[1][3], (BoardCell{12, FaceUp}));
     EXPECT_EQ(m_game->m_board[0][3].piece, 0);
 }
