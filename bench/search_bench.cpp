@@ -6,10 +6,12 @@
 #include "rules/movegenerator.h"
 #include "rules/searchengine.h"
 #include "search/enginefactory.h"
+#include "search/transpositiontable.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -44,6 +46,14 @@ Board ParseBoard(const std::string& text)
     }
     return board;
 }
+
+// One key file for every run, kept out of the working folder, so that the
+// table engines meet the same slot collisions each time.
+const bool KeyFileSet = [] {
+    CTranspositionTable::SetKeyFilePath(
+        (std::filesystem::temp_directory_path() / "duvora_bench_randkeys.txt").string());
+    return true;
+}();
 
 struct BenchPosition {
     const char* board;
