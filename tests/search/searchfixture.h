@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace searchtest {
 
 // Cells separated by blanks, rows by '/': "." empty, K B E H R C P for the
@@ -103,9 +105,11 @@ inline void WriteFixedKeyFile(const std::string& path, unsigned seed)
     std::fclose(f);
 }
 
+// One file per test process: ctest may run several at once.
 inline std::string FixedKeyPath()
 {
-    return (std::filesystem::temp_directory_path() / "duvora_search_fixed_keys.txt").string();
+    const std::string name = "duvora_search_fixed_keys_" + std::to_string(::getpid()) + ".txt";
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 // Generator, evaluator and a position loaded into the generator's lists.
@@ -115,6 +119,10 @@ protected:
     {
         WriteFixedKeyFile(FixedKeyPath(), 20261215);
         CTranspositionTable::SetKeyFilePath(FixedKeyPath());
+    }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove(FixedKeyPath());
     }
 
     // Fills the four lists from the board, row by row.
