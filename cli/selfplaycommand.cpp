@@ -20,24 +20,24 @@
 
 namespace {
 
-struct PlayerSpec {
+struct PlayerChoice {
     std::string engine;
     int level = 0;
 };
 
-PlayerSpec ParsePlayer(const std::string& text, const char* which)
+PlayerChoice ParsePlayer(const std::string& text, const char* which)
 {
     const auto slash = text.find('/');
     if (slash == std::string::npos)
         throw CCliError(std::string("--") + which + " must be ENGINE/LEVEL, got '" + text + "'");
-    PlayerSpec spec;
-    spec.engine = text.substr(0, slash);
+    PlayerChoice choice;
+    choice.engine = text.substr(0, slash);
     const std::string level = text.substr(slash + 1);
     if (level != "0" && level != "1" && level != "2")
         throw CCliError(std::string("--") + which + " level must be 0, 1 or 2, got '" + level + "'");
-    spec.level = level[0] - '0';
-    MakeEngine(spec.engine);   // throws for an unknown name
-    return spec;
+    choice.level = level[0] - '0';
+    MakeEngine(choice.engine);   // throws for an unknown name
+    return choice;
 }
 
 int BaseDepthOfLevel(int level) { return level == 0 ? 3 : level == 1 ? 5 : 7; }
@@ -50,7 +50,7 @@ int RunSelfplay(const SelfplayOptions& options)
         throw CCliError("--games must be at least 1");
     if (options.maxPlies < 1)
         throw CCliError("--max-plies must be at least 1");
-    const PlayerSpec players[2] = {ParsePlayer(options.black, "black"), ParsePlayer(options.white, "white")};
+    const PlayerChoice players[2] = {ParsePlayer(options.black, "black"), ParsePlayer(options.white, "white")};
 
     CHeadlessView view;
     view.m_soundChecked = false;
