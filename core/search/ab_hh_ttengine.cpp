@@ -68,6 +68,45 @@ int CAB_HH_TTEngine::LeafValue(int /*d*/, int oddPly)
     return eval.Evaluate(m_searchBoard, oddPly, m_oppSide);
 }
 
+int CAB_HH_TTEngine::FollowTrapPieces(const MoveRecord& m, PieceCode captured, int oddPly)
+{
+    if (oddPly == 0) {
+        // A trap piece of the engine moved: its square goes along.
+        for (auto& sq : m_trapSquares)
+            if (sq[0] == m.fromCol && sq[1] == m.fromRow) {
+                sq[0] = m.toCol;
+                sq[1] = m.toRow;
+                break;
+            }
+        return -1;
+    }
+    if (CMoveGenerator::BelongsTo(captured, m_oppSide))
+        return -1;
+    // The opponent took a trap piece: mark its square while the capture stands.
+    for (int k = 0; k < 4; ++k)
+        if (m_trapSquares[k][0] == m.toCol && m_trapSquares[k][1] == m.toRow) {
+            m_trapSquares[k][0] = FlipMark;
+            m_trapSquares[k][1] = FlipMark;
+            return k;
+        }
+    return -1;
+}
+
+void CAB_HH_TTEngine::UnfollowTrapPieces(const MoveRecord& m, int oddPly, int lost)
+{
+    if (oddPly == 0) {
+        for (auto& sq : m_trapSquares)
+            if (sq[0] == m.toCol && sq[1] == m.toRow) {
+                sq[0] = m.fromCol;
+                sq[1] = m.fromRow;
+                break;
+            }
+    } else if (lost != -1) {
+        m_trapSquares[lost][0] = m.toCol;
+        m_trapSquares[lost][1] = m.toRow;
+    }
+}
+
 int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
 {
     assert(alpha < beta);
@@ -127,40 +166,13 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         if (!isFlip) {
             KeyMakeMove(m, m_searchBoard);
             captured = gen.MakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow);
-            if (trap) {
-                if (oddPly == 0) {
-                    for (auto& sq : m_trapSquares)
-                        if (sq[0] == m.fromCol && sq[1] == m.fromRow) {
-                            sq[0] = m.toCol;
-                            sq[1] = m.toRow;
-                            break;
-                        }
-                } else if (!CMoveGenerator::BelongsTo(captured, m_oppSide)) {
-                    for (int k = 0; k < 4; ++k)
-                        if (m_trapSquares[k][0] == m.toCol && m_trapSquares[k][1] == m.toRow) {
-                            m_trapSquares[k][0] = FlipMark;
-                            m_trapSquares[k][1] = FlipMark;
-                            lost = k;
-                            break;
-                        }
-                }
-            }
+            if (trap)
+                lost = FollowTrapPieces(m, captured, oddPly);
         }
         const int value = -AlphaBeta(d - 1, -beta, -alpha, pass);
         if (!isFlip) {
-            if (trap) {
-                if (oddPly == 0) {
-                    for (auto& sq : m_trapSquares)
-                        if (sq[0] == m.toCol && sq[1] == m.toRow) {
-                            sq[0] = m.fromCol;
-                            sq[1] = m.fromRow;
-                            break;
-                        }
-                } else if (lost != -1) {
-                    m_trapSquares[lost][0] = m.toCol;
-                    m_trapSquares[lost][1] = m.toRow;
-                }
-            }
+            if (trap)
+                UnfollowTrapPieces(m, oddPly, lost);
             KeyUnmakeMove(m, captured, m_searchBoard);
             gen.UnmakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
         }

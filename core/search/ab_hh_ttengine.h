@@ -25,5 +25,9 @@ public:
 
 private:
     int LeafValue(int d, int oddPly);
+    // Moves or marks the trap square a move touches; returns the index of
+    // a trap piece the opponent took, else -1.
+    int FollowTrapPieces(const MoveRecord& m, PieceCode captured, int oddPly);
+    void UnfollowTrapPieces(const MoveRecord& m, int oddPly, int lost);
     void UpdateTrapTest();
 };
