@@ -1,0 +1,210 @@
+#include "soakrunner.h"
+
+#include "rules/movegenerator.h"
+#include "search/enginefactory.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr int EngineCount = 7;
+constexpr int MinimaxIndex = 0;
+
+} // namespace
+
+CSoakRunner::CSoakRunner(std::uint32_t seed, int maxPlies)
+    : m_seed(seed), m_maxPlies(maxPlies), m_random(seed), m_game(std::make_unique<CGameController>(m_view))
+{
+    m_totals.winsByEngine.assign(EngineCount, 0);
+    m_totals.gamesByEngine.assign(EngineCount, 0);
+    m_game->SetRandomSource([this] { return static_cast<int>(m_random() & 0x7FFFFFFF); }, [] {});
+    std::uint32_t now = 1000;
+    m_game->SetTickClock([now]() mutable { return now += 100; });
+    // Each new game makes a throw-away engine; a cheap one, since the
+    // players' engines are swapped in before every turn.
+    m_game->SetEngineFactory([](int) { return CreateEngineByIndex(1); });
+    m_game->Initialise();
+}
+
+CSoakRunner::~CSoakRunner()
+{
+    m_game->Shutdown();
+}
+
+SoakGame CSoakRunner::Scheduled(int index)
+{
+    static_assert(EngineCount == 7);
+    // Levels by the game's place in a block of ten: seven easy, two medium,
+    // one hard. Ply caps fall with the level, since the depth rule adds four
+    // plies in the sparse end games, where most of the time goes.
+    static constexpr int LevelInBlock[10] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 2};
+    static constexpr int PlyCap[3] = {300, 100, 60};
+    constexpr int MinimaxPlyCap = 120;
+
+    SoakGame g;
+    const int black = index % EngineCount;
+    // Over 49 games every white engine meets every black one, itself included.
+    const int white = (black + index / EngineCount) % EngineCount;
+    const int level = LevelInBlock[index % 10];
+    g.players[Black] = SoakPlayer{black, black == MinimaxIndex ? 0 : level};
+    g.players[White] = SoakPlayer{white, white == MinimaxIndex ? 0 : level};
+    g.maxPlies = PlyCap[level];
+    if (black == MinimaxIndex || white == MinimaxIndex)
+        g.maxPlies = std::min(g.maxPlies, MinimaxPlyCap);
+    return g;
+}
+
+// Puts the side's engine into the controller at the side's level, with the
+// depth rule applied for that level.
+void CSoakRunner::PrepareSide(Side side, const SoakPlayer& player)
+{
+    if (m_engineInside != side) {
+        if (!m_parked[side])
+            m_parked[side] = CreateEngineByName(EngineNames()[static_cast<std::size_t>(player.engine)]);
+        std::unique_ptr<CSearchEngine> out = m_game->ExchangeEngine(std::move(m_parked[side]));
+        if (m_engineInside >= 0)
+            m_parked[m_engineInside] = std::move(out);
+        m_engineInside = side;
+    }
+    if (player.level == 0)
+        m_game->OnEasy();
+    else if (player.level == 1)
+        m_game->OnMedium();
+    else
+        m_game->OnHard();
+    m_game->m_engine->ApplyDepthRule(m_game->m_baseDepth);
+}
+
+bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
+{
+    const CGameController& g = *m_game;
+    std::ostringstream why;
+    int down[15] = {};
+    int up[15] = {};
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c) {
+            const BoardCell& cell = g.m_board[r][c];
+            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > Lifted)
+                why << "square (" << r << "," << c << ") holds code " << int(cell.piece) << " cover " << cell.cover
+                    << "; ";
+            else if (cell.piece != 0 && cell.cover == FaceDown)
+                down[cell.piece]++;
+            else if (cell.piece != 0)
+                up[cell.piece]++;
+            else if (cell.cover == FaceDown)
+                why << "empty square (" << r << "," << c << ") is face down; ";
+        }
+    if (g.InFlight()) {
+        if (g.m_flightPiece < 1 || g.m_flightPiece > 14)
+            why << "flying code " << int(g.m_flightPiece) << "; ";
+        else
+            up[g.m_flightPiece]++;
+    }
+    const CMoveGenerator& gen = *g.m_generator;
+    const CLList* lists[2][2] = {{&gen.m_blackDown, &gen.m_blackUp}, {&gen.m_whiteDown, &gen.m_whiteUp}};
+    int listed[2][2] = {};
+    for (int code = 1; code <= 14; ++code) {
+        const int side = code <= 7 ? 0 : 1;
+        const auto c = static_cast<std::uint8_t>(code);
+        if (lists[side][0]->CountOf(c) != down[code] || lists[side][1]->CountOf(c) != up[code])
+            why << "code " << code << ": lists hold " << lists[side][0]->CountOf(c) << " down "
+                << lists[side][1]->CountOf(c) << " up, board " << down[code] << " down " << up[code] << " up; ";
+        listed[side][0] += down[code];
+        listed[side][1] += up[code];
+    }
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < 2; ++k)
+            if (lists[side][k]->Count() != listed[side][k])
+                why << "a list holds codes of the other side or out of range; ";
+    if (gen.m_stack.Count() < 0 || gen.m_stack.Count() > CStack::Capacity || gen.m_stack.m_next < 0 ||
+        gen.m_stack.m_next >= CStack::Capacity)
+        why << "take-back ring count " << gen.m_stack.Count() << " next " << gen.m_stack.m_next << "; ";
+
+    const std::string problems = why.str();
+    if (problems.empty())
+        return true;
+    std::ostringstream out;
+    out << "game " << index << " (seed " << m_seed << "), ply " << ply << ", after " << after << ": " << problems;
+    m_failure = out.str();
+    return false;
+}
+
+bool CSoakRunner::PlayGame(int index)
+{
+    const SoakGame plan = Scheduled(index);
+    CGameController& g = *m_game;
+
+    // Each game has its own random stream, so any one can be replayed alone.
+    m_random.seed(m_seed + static_cast<std::uint32_t>(index) * 7919u);
+    m_view.m_textLog.clear();
+    m_view.m_sounds.clear();
+    m_view.m_messages.clear();
+    m_parked[0].reset();
+    m_parked[1].reset();
+    m_engineInside = -1;
+    g.m_gameMode = HumanVsComputer;
+    g.OnReplay();
+    if (!CheckPosition(index, 0, "the deal"))
+        return false;
+
+    const int decidedBefore = g.m_gamesDecided;
+    const int maxPlies = m_maxPlies > 0 ? m_maxPlies : plan.maxPlies;
+    int ply = 0;
+    for (; ply < maxPlies && g.m_gamesDecided == decidedBefore; ++ply) {
+        const Side mover = g.SideToMove();
+        PrepareSide(mover, plan.players[mover]);
+        // The computer takes over the side to move, as a demo step does.
+        g.OnSwapSides();
+        if (g.m_computerThinking != 1) {
+            m_failure = "game " + std::to_string(index) + ", ply " + std::to_string(ply) + ": the turn did not start";
+            return false;
+        }
+        g.WaitForWorker();
+        m_view.RunPending();
+        ++m_totals.actions;
+        if (!CheckPosition(index, ply, "the search"))
+            return false;
+        for (int step = 0; step < 200 && g.InFlight(); ++step) {
+            if (!g.AdvanceFlight())
+                break;
+            if (!CheckPosition(index, ply, "a flight step"))
+                return false;
+        }
+        if (g.InFlight()) {
+            m_failure = "game " + std::to_string(index) + ", ply " + std::to_string(ply) + ": the piece never landed";
+            return false;
+        }
+        FireworksFrame frame;
+        for (int step = 0; step < 10000 && g.m_celebrating == 1; ++step)
+            g.AdvanceFireworks(frame);
+        if (!CheckPosition(index, ply, g.m_gamesDecided != decidedBefore ? "the end of the game" : "the turn"))
+            return false;
+        if (g.m_gamesDecided == decidedBefore && (g.m_computerThinking != 0 || !g.m_humanToMove)) {
+            m_failure = "game " + std::to_string(index) + ", ply " + std::to_string(ply) +
+                ": the turn did not come back";
+            return false;
+        }
+    }
+
+    ++m_totals.games;
+    std::ostringstream line;
+    const auto names = EngineNames();
+    line << "game " << index << ": black " << names[static_cast<std::size_t>(plan.players[Black].engine)] << "/"
+         << plan.players[Black].level << ", white " << names[static_cast<std::size_t>(plan.players[White].engine)]
+         << "/" << plan.players[White].level << ": ";
+    for (Side s : {Black, White})
+        m_totals.gamesByEngine[static_cast<std::size_t>(plan.players[s].engine)]++;
+    if (g.m_gamesDecided != decidedBefore) {
+        const Side winner = g.m_lastWinner;
+        m_totals.wins[winner]++;
+        m_totals.winsByEngine[static_cast<std::size_t>(plan.players[winner].engine)]++;
+        m_totals.winsByLevel[plan.players[winner].level]++;
+        line << (winner == Black ? "black" : "white") << " wins in " << ply << " plies";
+    } else {
+        m_totals.unfinished++;
+        line << "unfinished after " << ply << " plies";
+    }
+    m_lastLine = line.str();
+    return true;
+}
