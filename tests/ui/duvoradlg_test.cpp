@@ -35,6 +35,17 @@ constexpr int ComputerTimeoutMs = 30000;
 
 QPoint CellCentre(int row, int col) { return {50 + 80 * col, 50 + 80 * row}; }
 
+// Types the file's name into an open file dialog and accepts it. The name
+// edit is written directly: selectFile() leaves it alone while it has focus.
+void ChooseInFileDialog(QFileDialog* dialog, const QString& file)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        qFatal("file dialog without its name edit");
+    name->setText(file);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
 QString CountLine(bool black, const std::array<int, 7>& counts)
 {
     static const char* const items[] = {"将", "士", "象", "马", "车", "炮", "兵"};
@@ -152,8 +163,7 @@ private:
         }
         OnNextModal<QFileDialog>([file](QFileDialog* dialog) {
             OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
+            ChooseInFileDialog(dialog, file);
         });
         Control<QPushButton>(1022)->click();
         QCOMPARE(Game().m_humanSide, Side(White));
@@ -194,7 +204,7 @@ private slots:
         WriteFixturePictures(m_data / "pic");
         std::filesystem::create_directories(m_data / "sound");
         for (const char* name : {"click.wav", "move.wav", "fire.wav", "win.wav", "fail.wav", "car.wav"})
-            std::ofstream(m_data / "sound" / name) << "not a sound";
+            WriteTone(m_data / "sound" / name, 440, 0.05);
     }
 
     void init()
@@ -547,8 +557,7 @@ private slots:
             suffix = dialog->defaultSuffix();
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
             QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
+            ChooseInFileDialog(dialog, file);
         });
         Control<QPushButton>(1023)->click();
         QCOMPARE(filters, QStringList{QStringLiteral("棋谱(*.cm)")});
@@ -560,8 +569,7 @@ private slots:
         OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
             OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
+            ChooseInFileDialog(dialog, file);
         });
         MenuAction(32782)->trigger();
         QVERIFY(Game().m_board == saved);
@@ -587,8 +595,7 @@ private slots:
                 icon = box->icon();
                 box->button(QMessageBox::Ok)->click();
             });
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
+            ChooseInFileDialog(dialog, file);
         });
         Control<QPushButton>(1022)->click();
         QCOMPARE(title, QStringLiteral("错误提示"));

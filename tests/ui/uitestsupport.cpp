@@ -2,6 +2,10 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
 #include "duvoraapp.h"
 
 namespace uitest {
@@ -10,6 +14,29 @@ std::vector<std::function<QObject*()>>& Registry()
 {
     static std::vector<std::function<QObject*()>> registry;
     return registry;
+}
+
+void WriteTone(const std::filesystem::path& file, double hertz, double seconds)
+{
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / rate))));
 }
 
 void WriteFixturePictures(const std::filesystem::path& dir)

@@ -29,6 +29,9 @@ inline QRgb SpriteColour(int sx, int sy) { return qRgb(40 + sx / 80 * 30, 40 + s
 // The opaque centre (5..14) of spark frame colour c.
 inline QRgb SparkColour(int colour) { return qRgb(255, 60 * colour, 30); }
 
+// A 16-bit mono PCM wave file of a sine tone.
+void WriteTone(const std::filesystem::path& file, double hertz, double seconds);
+
 // Writes chessplate.bmp, chess.bmp, xpat.bmp and fire.bmp into dir.
 void WriteFixturePictures(const std::filesystem::path& dir);
 
