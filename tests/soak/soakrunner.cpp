@@ -2,8 +2,11 @@
 
 #include "rules/movegenerator.h"
 #include "search/enginefactory.h"
+#include "search/transpositiontable.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -11,11 +14,28 @@ namespace {
 constexpr int EngineCount = 7;
 constexpr int MinimaxIndex = 0;
 
+// The table engines' keys, drawn from the seed, so that a run repeats
+// exactly wherever it runs (a missing key file would get keys from the clock).
+void WriteSeededKeyFile(const std::string& path, std::uint32_t seed)
+{
+    std::mt19937_64 draw(seed);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    for (int i = 0; i < CTranspositionTable::KeyRecords; ++i)
+        std::fprintf(f, "%-20d%-40" PRId64, static_cast<std::int32_t>(draw() >> 32), static_cast<std::int64_t>(draw()));
+    std::fclose(f);
+}
+
 } // namespace
 
 CSoakRunner::CSoakRunner(std::uint32_t seed, int maxPlies)
-    : m_seed(seed), m_maxPlies(maxPlies), m_random(seed), m_game(std::make_unique<CGameController>(m_view))
+    : m_seed(seed), m_maxPlies(maxPlies), m_random(seed)
 {
+    const std::string keyFile = "soak-randkeys-" + std::to_string(seed) + ".txt";
+    WriteSeededKeyFile(keyFile, seed);
+    CTranspositionTable::SetKeyFilePath(keyFile);
+    m_game = std::make_unique<CGameController>(m_view);
     m_totals.winsByEngine.assign(EngineCount, 0);
     m_totals.gamesByEngine.assign(EngineCount, 0);
     m_game->SetRandomSource([this] { return static_cast<int>(m_random() & 0x7FFFFFFF); }, [] {});
