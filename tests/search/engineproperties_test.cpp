@@ -149,6 +149,32 @@ TEST_F(EnginePropertyTest, EverySearchLeavesBoardAndListsAsItFoundThem)
     }
 }
 
+TEST_F(EnginePropertyTest, FlipEvaluationWithEveryEngineValuesEachHiddenSquareOnce)
+{
+    // The flip evaluation searches the engine's own search board in place,
+    // once per hidden square and candidate piece.
+    std::mt19937 rng(37);
+    for (int trial = 0; trial < 3; ++trial) {
+        m_board = RandomPosition(rng);
+        int hidden = 0;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c)
+                hidden += m_board[r][c].cover == FaceDown;
+        for (const auto name : EngineNames()) {
+            SCOPED_TRACE(std::string(name) + " trial " + std::to_string(trial));
+            auto engine = CreateEngineByName(name);
+            Load(m_board);
+            Attach(*engine, trial % 2, 3);
+            const auto lists = ListSnapshot();
+            Board board = m_board;
+            engine->PrepareFlips(board, trial % 2, 0);
+            EXPECT_EQ(engine->m_safeCount + engine->m_dangerousCount, hidden);
+            EXPECT_EQ(board, m_board);
+            EXPECT_EQ(ListSnapshot(), lists);
+        }
+    }
+}
+
 TEST_F(EnginePropertyTest, IncrementalKeysMatchFullKeysThroughMakeAndUnmake)
 {
     std::mt19937 rng(31);
