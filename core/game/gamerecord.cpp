@@ -74,6 +74,19 @@ bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& err
             parsed.board[row][col].cover = cover;
         }
     }
+    // No game holds more of a piece than one set has; the engines' score
+    // ranges (and the 16-bit table entries) rest on that.
+    static constexpr int InOneSet[8] = {0, 1, 2, 2, 2, 2, 2, 5};
+    int pieces[15] = {};
+    for (int row = 0; row < BoardRows; ++row)
+        for (int col = 0; col < BoardCols; ++col)
+            ++pieces[parsed.board[row][col].piece];
+    for (int code = 1; code <= 14; ++code)
+        if (pieces[code] > InOneSet[PieceKind(code)]) {
+            error = "piece code " + std::to_string(code) + " appears " + std::to_string(pieces[code]) +
+                " times, a set has " + std::to_string(InOneSet[PieceKind(code)]);
+            return false;
+        }
     record = parsed;
     return true;
 }

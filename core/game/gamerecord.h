@@ -27,7 +27,9 @@ constexpr std::uintmax_t MaxRecordFileSize = 64 * 1024;
 
 // Parses the text of a record: at least 65 integers separated by white space
 // (anything after the 65th is ignored), piece codes 0..14, covers 0..2, no
-// empty square face down. On failure error says why and record is untouched.
+// empty square face down, no more of a piece than one set holds (1 King,
+// 5 Pawns, 2 of each other kind per side). On failure error says why and
+// record is untouched.
 bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& error);
 bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::string& error);
 

@@ -185,3 +185,39 @@ TEST_F(BadFileTest, KeyFileThatCannotBeWrittenLeavesTheTableEnginesPlaying)
     EXPECT_TRUE(fs::is_directory(m_dir / "randkeys.txt" / "inside"));
     EXPECT_FALSE(fs::exists("/proc/duvora-randkeys.txt"));
 }
+
+TEST(OverfullRecord, MoreOfAPieceThanOneSetHoldsIsRefused)
+{
+    // A whole set per side, face down: accepted.
+    Board full = {};
+    const int set[16] = {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7};
+    for (int k = 0; k < 32; ++k)
+        full[k / 8][k % 8] = BoardCell{static_cast<std::uint8_t>(set[k % 16] + (k < 16 ? 0 : 7)), FaceDown};
+    GameRecord record;
+    std::string error;
+    ASSERT_TRUE(ParseGameRecord(FormatGameRecord(Black, full), record, error)) << error;
+
+    // One piece too many of a kind, face up or down: refused, record untouched.
+    struct Case {
+        const char* name;
+        int code;
+        int count;
+    };
+    const Case cases[] = {
+        {"three Black Cars", BlackCar, 3},
+        {"two White Kings", WhiteKing, 2},
+        {"six Black Pawns", BlackPawn, 6},
+        {"twenty White Canons", WhiteCanon, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board = {};
+        for (int k = 0; k < c.count; ++k)
+            board[k / 8][k % 8] = BoardCell{static_cast<std::uint8_t>(c.code), k % 2 == 0 ? FaceUp : FaceDown};
+        GameRecord kept = record;
+        error.clear();
+        EXPECT_FALSE(ParseGameRecord(FormatGameRecord(White, board), kept, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(kept.board, record.board);
+    }
+}
