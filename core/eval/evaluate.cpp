@@ -59,15 +59,11 @@ int CEvaluate::ListReachableSquares(const Board& board, int col, int row)
     return m_reachCount;
 }
 
-int CEvaluate::Evaluate(const Board& board, int oddPly, Side opponentSide)
+void CEvaluate::BuildRelationsByRuleTest(const Board& board)
 {
-    ++m_evalCount;
-    std::memset(m_squareScore, 0, sizeof m_squareScore);
     std::memset(m_threat, 0, sizeof m_threat);
     std::memset(m_defenders, 0, sizeof m_defenders);
     std::memset(m_mobility, 0, sizeof m_mobility);
-
-    // Relations: what each visible piece reaches, defends and threatens.
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
             if (!IsVisible(board[row][col]))
@@ -94,6 +90,118 @@ int CEvaluate::Evaluate(const Board& board, int oddPly, Side opponentSide)
             }
         }
     }
+
+}
+
+// One reached square: an empty square adds mobility, an own piece a
+// defender, an enemy piece a threat (more from a cheaper attacker).
+inline void CEvaluate::Relate(const Board& board, int col, int row, int tc, int tr)
+{
+    const int p = board[row][col].piece;
+    const int t = board[tr][tc].piece;
+    if (t == 0) {
+        ++m_mobility[row][col];
+    } else if (IsWhitePiece(t) == IsWhitePiece(p)) {
+        ++m_defenders[tr][tc];
+    } else {
+        ++m_threat[tr][tc];
+        ++m_mobility[row][col];
+        const int e = ((m_pieceValue[t] - m_pieceValue[p]) / 10 + 30) / 10;
+        if (e > 0)
+            m_threat[tr][tc] = static_cast<std::int16_t>(m_threat[tr][tc] + e);
+    }
+}
+
+void CEvaluate::BuildRelations(const Board& board)
+{
+    static constexpr int StepDc[4] = {0, 0, 1, -1};
+    static constexpr int StepDr[4] = {1, -1, 0, 0};
+    static constexpr int DiagDc[4] = {1, 1, -1, -1};
+    static constexpr int DiagDr[4] = {1, -1, 1, -1};
+
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int col = 0; col < BoardCols; ++col) {
+            const BoardCell& cell = board[row][col];
+            if (!IsVisible(cell))
+                continue;
+            const int p = cell.piece;
+            const bool white = IsWhitePiece(p);
+            // A visible neighbour is reached when it is empty, one's own, or
+            // an enemy the piece may take; a face-down square never is.
+            auto reachable = [&](const BoardCell& target) {
+                if (target.cover == FaceDown)
+                    return false;
+                const int t = target.piece;
+                return t == 0 || IsWhitePiece(t) == white || CMoveGenerator::CanCapture(p, t);
+            };
+            switch (PieceKind(p)) {
+            case HorseKind:
+                for (int k = 0; k < 4; ++k) {
+                    const int c = col + DiagDc[k], r = row + DiagDr[k];
+                    if (c >= 0 && c < BoardCols && r >= 0 && r < BoardRows && reachable(board[r][c]))
+                        Relate(board, col, row, c, r);
+                }
+                break;
+            case CarKind:
+                for (int k = 0; k < 4; ++k) {
+                    for (int c = col + StepDc[k], r = row + StepDr[k];
+                         c >= 0 && c < BoardCols && r >= 0 && r < BoardRows; c += StepDc[k], r += StepDr[k]) {
+                        const BoardCell& target = board[r][c];
+                        if (target.piece == 0) {
+                            Relate(board, col, row, c, r);
+                            continue;
+                        }
+                        if (target.cover != FaceDown)
+                            Relate(board, col, row, c, r);   // a Car may take any enemy
+                        break;
+                    }
+                }
+                break;
+            case CanonKind:
+                for (int k = 0; k < 4; ++k) {
+                    int c = col + StepDc[k], r = row + StepDr[k];
+                    if (c < 0 || c >= BoardCols || r < 0 || r >= BoardRows)
+                        continue;
+                    // It steps only to an empty neighbour, and jumps exactly
+                    // one screen onto the next piece beyond.
+                    if (board[r][c].piece == 0)
+                        Relate(board, col, row, c, r);
+                    bool screened = false;
+                    for (; c >= 0 && c < BoardCols && r >= 0 && r < BoardRows; c += StepDc[k], r += StepDr[k]) {
+                        const BoardCell& target = board[r][c];
+                        if (target.piece == 0)
+                            continue;
+                        if (!screened) {
+                            screened = true;
+                            continue;
+                        }
+                        if (target.cover != FaceDown)
+                            Relate(board, col, row, c, r);   // a Canon may take any enemy
+                        break;
+                    }
+                }
+                break;
+            default:
+                for (int k = 0; k < 4; ++k) {
+                    const int c = col + StepDc[k], r = row + StepDr[k];
+                    if (c >= 0 && c < BoardCols && r >= 0 && r < BoardRows && reachable(board[r][c]))
+                        Relate(board, col, row, c, r);
+                }
+                break;
+            }
+        }
+    }
+}
+
+int CEvaluate::Evaluate(const Board& board, int oddPly, Side opponentSide)
+{
+    ++m_evalCount;
+    std::memset(m_squareScore, 0, sizeof m_squareScore);
+    std::memset(m_threat, 0, sizeof m_threat);
+    std::memset(m_defenders, 0, sizeof m_defenders);
+    std::memset(m_mobility, 0, sizeof m_mobility);
+
+    BuildRelations(board);
 
     for (int row = 0; row < BoardRows; ++row)
         for (int col = 0; col < BoardCols; ++col)

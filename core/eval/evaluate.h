@@ -22,6 +22,9 @@ public:
     int GetEvalCount() const { return m_evalCount; }
 
     int ListReachableSquares(const Board& board, int col, int row);
+    // The same relations Evaluate builds, found through ListReachableSquares
+    // and the rule test; kept as the reference for the fast scans.
+    void BuildRelationsByRuleTest(const Board& board);
     void AddReachableSquare(int col, int row)
     {
         m_reach[m_reachCount].col = col;
@@ -44,4 +47,10 @@ public:
     std::int32_t m_reachCount = 0;
     ReachSquare m_reach[20] = {};
     std::int32_t m_evalCount = 0;
+
+private:
+    // Threat, defence and mobility of every visible piece, by walking its
+    // steps and rays (the reached squares are exactly those of the rule test).
+    void BuildRelations(const Board& board);
+    void Relate(const Board& board, int col, int row, int targetCol, int targetRow);
 };

@@ -140,3 +140,36 @@ TEST(Evaluate, IsAntisymmetricInTheSideToMoveWithoutThreats)
 }
 
 } // namespace
+
+namespace {
+
+// The evaluator walks steps and rays instead of asking the rule test for
+// every square; both must find the same threats, defenders and mobility.
+TEST(Evaluate, RayScansFindWhatTheRuleTestFinds)
+{
+    std::mt19937 rng(20261216);
+    CEvaluate fast;
+    CEvaluate reference;
+    for (int n = 0; n < 3000; ++n) {
+        Board b;
+        const int density = 30 + static_cast<int>(rng() % 70);
+        for (int row = 0; row < BoardRows; ++row)
+            for (int col = 0; col < BoardCols; ++col) {
+                if (static_cast<int>(rng() % 100) >= density)
+                    continue;
+                const int cover = static_cast<int>(rng() % 5);
+                b[row][col] = {static_cast<std::uint8_t>(1 + rng() % 14),
+                               cover == 0 ? FaceDown : cover == 1 ? Lifted : FaceUp};
+            }
+        fast.Evaluate(b, static_cast<int>(rng() % 2), static_cast<Side>(rng() % 2));
+        reference.BuildRelationsByRuleTest(b);
+        for (int row = 0; row < BoardRows; ++row)
+            for (int col = 0; col < BoardCols; ++col) {
+                ASSERT_EQ(fast.m_threat[row][col], reference.m_threat[row][col]) << n << " " << row << "," << col;
+                ASSERT_EQ(fast.m_defenders[row][col], reference.m_defenders[row][col]) << n << " " << row << "," << col;
+                ASSERT_EQ(fast.m_mobility[row][col], reference.m_mobility[row][col]) << n << " " << row << "," << col;
+            }
+    }
+}
+
+} // namespace
