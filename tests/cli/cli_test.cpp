@@ -165,18 +165,29 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
     }
 }
 
-TEST_F(Cli, BenchPrintsEveryEngine)
+// The evaluation totals of the bench are a signature of every search tree:
+// any change to an engine's move order, windows or tables changes them.
+TEST_F(Cli, BenchTotalsAreTheTreeSignature)
 {
-    const RunResult r = RunCli("bench --depth 2");
+    const RunResult r = RunCli("bench --depth 3");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json j = json::parse(r.out);
-    ASSERT_EQ(j["results"].size(), 7u);
-    for (const json& e : j["results"]) {
-        EXPECT_EQ(e["depth"], 2);
-        EXPECT_GT(e["evals"].get<long long>(), 0);
+    const std::pair<const char*, long long> expected[] = {
+        {"minimax", 11331}, {"alphabeta", 8708}, {"failsoft", 8708}, {"aspiration", 5798},
+        {"history", 2778}, {"hash", 2968}, {"combined", 2984}};
+    ASSERT_EQ(j["results"].size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const json& e = j["results"][i];
+        EXPECT_EQ(e["engine"], expected[i].first);
+        EXPECT_EQ(e["depth"], 3);
+        EXPECT_EQ(e["evals"].get<long long>(), expected[i].second) << expected[i].first;
         EXPECT_TRUE(e.contains("seconds"));
         EXPECT_TRUE(e.contains("evals_per_second"));
     }
+    const RunResult one = RunCli("bench --engine hash --depth 3");
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(json::parse(one.out)["results"].size(), 1u);
+    EXPECT_EQ(json::parse(one.out)["results"][0]["evals"], 2968);
 }
 
 } // namespace
