@@ -110,8 +110,9 @@ TEST_F(GameCommands, SelfplayRunsEveryEngineAndSummarises)
             const std::string winner = line["winner"];
             EXPECT_TRUE(winner == "black" || winner == "white" || winner == "unfinished");
             EXPECT_LE(line["plies"].get<int>(), 12);
-            if (winner == "unfinished")
+            if (winner == "unfinished") {
                 EXPECT_EQ(line["plies"], 12);
+            }
             EXPECT_GT(line["evals"].get<long long>(), 0);
             EXPECT_GE(line["longest_turn_ms"].get<long long>(), 0);
             (winner == "unfinished" ? unfinished : wins[winner == "white"])++;
@@ -187,8 +188,9 @@ TEST_F(GameCommands, PlayAlternatesSidesFlipsAndIsRepeatable)
         flipped |= action != "move";
         // A move goes to the best move's square, or to the second-best's when
         // the repetition rule or a close call picked it.
-        if (action == "move")
+        if (action == "move") {
             EXPECT_TRUE(line["square"] == line["best"]["to"] || line["square"] == line["second"]["to"]) << line;
+        }
     }
     EXPECT_TRUE(flipped);
     EXPECT_EQ(RunGameCli(args).lines, r.lines);
