@@ -32,7 +32,7 @@ const QString RecordFilter = QStringLiteral("棋谱(*.cm)");
 
 enum class ControlKind { Group, Radio, Push, Label, Check };
 
-struct ControlSpec {
+struct ControlLayout {
     int id;          // 0 for the group boxes
     ControlKind kind;
     const char* text;
@@ -40,7 +40,7 @@ struct ControlSpec {
 };
 
 // In tab order.
-constexpr ControlSpec Controls[] = {
+constexpr ControlLayout Controls[] = {
     {0, ControlKind::Group, "难度", 230, 284, 43, 65},
     {1018, ControlKind::Radio, "容易", 235, 296, 32, 15},
     {1019, ControlKind::Radio, "中等", 235, 310, 33, 15},
@@ -169,16 +169,16 @@ void CDuvoraDlg::BuildControls(QWidget* client)
 
     QWidget* previous = nullptr;
     QList<QWidget*> onTop;
-    for (const ControlSpec& spec : Controls) {
-        const QString text = QString::fromUtf8(spec.text);
+    for (const ControlLayout& control : Controls) {
+        const QString text = QString::fromUtf8(control.text);
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (control.kind) {
         case ControlKind::Group:
             widget = new QGroupBox(text, client);
             break;
         case ControlKind::Radio: {
             auto* radio = new QRadioButton(text, client);
-            m_difficultyGroup->addButton(radio, spec.id - 1018);
+            m_difficultyGroup->addButton(radio, control.id - 1018);
             widget = radio;
             break;
         }
@@ -200,14 +200,14 @@ void CDuvoraDlg::BuildControls(QWidget* client)
             widget = new QCheckBox(text, client);
             break;
         }
-        QRect rect = DuRect(spec.x, spec.y, spec.w, spec.h);
+        QRect rect = DuRect(control.x, control.y, control.w, control.h);
         // A one-line text box must hold one line of this font.
-        if (spec.kind == ControlKind::Label)
+        if (control.kind == ControlKind::Label)
             rect.setHeight(std::max(rect.height(), widget->fontMetrics().height()));
         widget->setGeometry(rect);
-        if (spec.id != 0) {
-            widget->setObjectName(QString::number(spec.id));
-            m_controls.insert(spec.id, widget);
+        if (control.id != 0) {
+            widget->setObjectName(QString::number(control.id));
+            m_controls.insert(control.id, widget);
             onTop << widget;
         }
         if (widget->focusPolicy() != Qt::NoFocus) {
