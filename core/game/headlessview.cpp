@@ -2,17 +2,38 @@
 
 void CHeadlessView::SetControlText(int controlId, const std::string& text)
 {
+    m_calls.push_back("text " + std::to_string(controlId) + " " + text);
     m_texts[controlId] = text;
     m_textLog.emplace_back(controlId, text);
 }
 
+void CHeadlessView::SetTitle(const std::string& text)
+{
+    m_calls.push_back("title " + text);
+    m_title = text;
+}
+
+void CHeadlessView::PlaySoundFile(const std::filesystem::path& file)
+{
+    m_calls.push_back("sound " + file.generic_string());
+    m_sounds.push_back(file);
+}
+
+void CHeadlessView::Repaint()
+{
+    m_calls.push_back("repaint");
+    ++m_repaints;
+}
+
 void CHeadlessView::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon)
 {
+    m_calls.push_back("message " + text + " | " + caption + " | " + std::to_string(static_cast<int>(icon)));
     m_messages.push_back(Message{text, caption, icon});
 }
 
 bool CHeadlessView::AskYesNo(const std::string& text, const std::string& caption)
 {
+    m_calls.push_back("ask " + text + " | " + caption);
     m_questions.push_back(Question{text, caption});
     if (m_answers.empty())
         return m_defaultAnswer;
@@ -23,6 +44,7 @@ bool CHeadlessView::AskYesNo(const std::string& text, const std::string& caption
 
 std::optional<std::filesystem::path> CHeadlessView::ChooseOpenFile()
 {
+    m_calls.push_back("choose open");
     if (m_openChoices.empty())
         return std::nullopt;
     std::filesystem::path path = m_openChoices.front();
@@ -32,6 +54,7 @@ std::optional<std::filesystem::path> CHeadlessView::ChooseOpenFile()
 
 std::optional<std::filesystem::path> CHeadlessView::ChooseSaveFile()
 {
+    m_calls.push_back("choose save");
     if (m_saveChoices.empty())
         return std::nullopt;
     std::filesystem::path path = m_saveChoices.front();
@@ -41,6 +64,7 @@ std::optional<std::filesystem::path> CHeadlessView::ChooseSaveFile()
 
 void CHeadlessView::RunSettingsDialog(GameSettingsValues& settings)
 {
+    m_calls.push_back("settings");
     ++m_settingsRuns;
     if (m_settingsScript)
         m_settingsScript(settings);

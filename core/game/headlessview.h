@@ -31,15 +31,15 @@ public:
     };
 
     void SetControlText(int controlId, const std::string& text) override;
-    void SetTitle(const std::string& text) override { m_title = text; }
-    void PlaySoundFile(const std::filesystem::path& file) override { m_sounds.push_back(file); }
+    void SetTitle(const std::string& text) override;
+    void PlaySoundFile(const std::filesystem::path& file) override;
     bool IsSoundChecked() const override { return m_soundChecked; }
     void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::filesystem::path> ChooseOpenFile() override;
     std::optional<std::filesystem::path> ChooseSaveFile() override;
     void RunSettingsDialog(GameSettingsValues& settings) override;
-    void Repaint() override { ++m_repaints; }
+    void Repaint() override;
     void PostToWindowThread(std::function<void()> task) override;
 
     // Runs the queued tasks, and those they queue, until none is left;
@@ -49,7 +49,10 @@ public:
     // The latest text of a control ("" if never set).
     std::string Text(int controlId) const;
 
-    // Recorded calls.
+    // Recorded calls. m_calls holds every call that acts, one line each, in
+    // the order made (window-thread calls only: not the posts, nor the
+    // sound query).
+    std::vector<std::string> m_calls;
     std::map<int, std::string> m_texts;
     std::vector<std::pair<int, std::string>> m_textLog;
     std::string m_title;
