@@ -57,27 +57,24 @@ int RunPlay(const PlayOptions& options)
     CGameController game(view);
     game.SetRandomSource([] { return 99; }, [] {});
     game.SetSynchronousTurns(true);
-    game.m_gameMode = HumanVsComputer;
-    game.m_baseDepth = options.baseDepth;
-    game.m_difficulty = options.level;
+    game.SetMode(HumanVsComputer);
+    game.SetLevel(options.level, options.baseDepth);
     view.m_openChoices.push_back(options.file);
     view.m_answers.push_back(true);
     game.OnLoadRecord();
-    if (game.m_dealOption != 2)
+    if (game.State().dealOption != KeepBoardDeal)
         throw CCliError(options.file + ": not loaded");
     game.ExchangeEngine(std::move(engine));
-    game.m_engine->ApplyDepthRule(game.m_baseDepth);
+    game.SetLevel(options.level, options.baseDepth);
 
-    const int decided = game.m_gamesDecided;
+    const int decided = game.State().gamesDecided;
     int turns = 0;
-    for (int i = 1; i <= options.turns && game.m_gamesDecided == decided; ++i) {
+    for (int i = 1; i <= options.turns && game.State().gamesDecided == decided; ++i) {
         // The first turn is the computer's own; after it the computer takes
         // over the human's side as a swap does.
-        const Side side = i == 1 ? 1 - game.m_humanSide : game.SideToMove();
+        const Side side = i == 1 ? 1 - game.State().humanSide : game.SideToMove();
         if (i == 1) {
-            game.m_humanToMove = false;
-            game.m_computerThinking = 1;
-            game.PlayComputerTurn();
+            game.PlayComputerTurnNow();
         } else {
             game.OnSwapSides();
         }
@@ -93,7 +90,7 @@ int RunPlay(const PlayOptions& options)
             {"square", {report.col, report.row}}};
         std::cout << line.dump() << std::endl;
     }
-    const char* result = game.m_gamesDecided != decided ? SideName(game.m_lastWinner) : "none";
+    const char* result = game.State().gamesDecided != decided ? SideName(game.State().lastWinner) : "none";
     std::cout << nlohmann::ordered_json{{"result", result}, {"turns", turns}}.dump() << std::endl;
     return 0;
 }

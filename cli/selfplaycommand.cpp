@@ -58,7 +58,7 @@ int RunSelfplay(const SelfplayOptions& options)
     std::mt19937 random(options.seed);
     game.SetRandomSource([&random] { return static_cast<int>(random() & 0x7FFFFFFF); }, [] {});
     game.SetSynchronousTurns(true);
-    game.m_gameMode = HumanVsComputer;
+    game.SetMode(HumanVsComputer);
 
     std::vector<double> allTurns;
     double longestOverall = 0.0;
@@ -67,17 +67,15 @@ int RunSelfplay(const SelfplayOptions& options)
 
     for (int g = 1; g <= options.games; ++g) {
         // Black moves first: it is the human's side when the game starts.
-        game.m_humanSide = Black;
-        game.m_dealOption = 0;
-        game.StartGame();
+        game.StartDealAs(Black);
         std::unique_ptr<CSearchEngine> engines[2] = {MakeEngine(players[0].engine), MakeEngine(players[1].engine)};
         int held = -1;   // whose engine the controller holds
-        const int decided = game.m_gamesDecided;
+        const int decided = game.State().gamesDecided;
         int plies = 0;
         long long evals = 0;
         double longest = 0.0;
 
-        while (plies < options.maxPlies && game.m_gamesDecided == decided) {
+        while (plies < options.maxPlies && game.State().gamesDecided == decided) {
             const Side side = game.SideToMove();
             if (held != side) {
                 std::unique_ptr<CSearchEngine> out = game.ExchangeEngine(std::move(engines[side]));
@@ -85,9 +83,7 @@ int RunSelfplay(const SelfplayOptions& options)
                     engines[held] = std::move(out);
                 held = side;
             }
-            game.m_difficulty = players[side].level;
-            game.m_baseDepth = BaseDepthOfLevel(players[side].level);
-            game.m_engine->ApplyDepthRule(game.m_baseDepth);
+            game.SetLevel(players[side].level, BaseDepthOfLevel(players[side].level));
 
             const auto start = std::chrono::steady_clock::now();
             game.OnSwapSides();
@@ -98,14 +94,14 @@ int RunSelfplay(const SelfplayOptions& options)
             evals += game.LastTurn().evalsAfterSearch;
             longest = std::max(longest, ms);
             allTurns.push_back(ms);
-            if (game.m_gamesDecided == decided && !game.m_humanToMove)
+            if (game.State().gamesDecided == decided && !game.State().humanToMove)
                 break;   // the computer could do nothing at all
         }
 
         std::string winner = "unfinished";
-        if (game.m_gamesDecided != decided) {
-            winner = game.m_lastWinner == White ? "white" : "black";
-            wins[game.m_lastWinner == White ? 1 : 0]++;
+        if (game.State().gamesDecided != decided) {
+            winner = game.State().lastWinner == White ? "white" : "black";
+            wins[game.State().lastWinner == White ? 1 : 0]++;
         } else {
             ++unfinished;
         }

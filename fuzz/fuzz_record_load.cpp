@@ -23,27 +23,29 @@ struct Snapshot {
     bool sideUndecided;
     int gameMode;
     int dealOption;
-    int computerThinking;
+    bool computerThinking;
     CLList lists[4];
     CStack stack;
 
     explicit Snapshot(const CGameController& g)
-        : board(g.m_board), humanSide(g.m_humanSide), humanToMove(g.m_humanToMove), sideUndecided(g.m_sideUndecided),
-          gameMode(g.m_gameMode), dealOption(g.m_dealOption), computerThinking(g.m_computerThinking),
-          lists{g.m_generator->m_blackDown, g.m_generator->m_blackUp, g.m_generator->m_whiteDown,
-                g.m_generator->m_whiteUp},
-          stack(g.m_generator->m_stack)
+        : board(g.State().board), humanSide(g.State().humanSide), humanToMove(g.State().humanToMove),
+          sideUndecided(g.State().sideUndecided), gameMode(g.State().mode), dealOption(g.State().dealOption),
+          computerThinking(g.State().computerThinking),
+          lists{g.PieceList(Black, true), g.PieceList(Black, false), g.PieceList(White, true),
+                g.PieceList(White, false)},
+          stack(g.TakeBackRing())
     {
     }
 
     bool Matches(const CGameController& g) const
     {
-        const CMoveGenerator& gen = *g.m_generator;
-        return board == g.m_board && humanSide == g.m_humanSide && humanToMove == g.m_humanToMove &&
-               sideUndecided == g.m_sideUndecided && gameMode == g.m_gameMode && dealOption == g.m_dealOption &&
-               computerThinking == g.m_computerThinking && fuzzkit::SameList(lists[0], gen.m_blackDown) &&
-               fuzzkit::SameList(lists[1], gen.m_blackUp) && fuzzkit::SameList(lists[2], gen.m_whiteDown) &&
-               fuzzkit::SameList(lists[3], gen.m_whiteUp) && fuzzkit::SameStack(stack, gen.m_stack);
+        const GameState& s = g.State();
+        return board == s.board && humanSide == s.humanSide && humanToMove == s.humanToMove &&
+               sideUndecided == s.sideUndecided && gameMode == s.mode && dealOption == s.dealOption &&
+               computerThinking == s.computerThinking && fuzzkit::SameList(lists[0], g.PieceList(Black, true)) &&
+               fuzzkit::SameList(lists[1], g.PieceList(Black, false)) &&
+               fuzzkit::SameList(lists[2], g.PieceList(White, true)) &&
+               fuzzkit::SameList(lists[3], g.PieceList(White, false)) && fuzzkit::SameStack(stack, g.TakeBackRing());
     }
 };
 
@@ -61,7 +63,7 @@ struct Game {
         controller.SetStartDir(fuzzkit::ScratchDir());
         controller.Initialise();
         // Two humans: a flip between loads never starts a computer turn.
-        controller.m_gameMode = HumanVsHuman;
+        controller.SetMode(HumanVsHuman);
         controller.StartGame();
     }
 
@@ -71,12 +73,18 @@ struct Game {
     {
         for (int r = 0; r < BoardRows; ++r)
             for (int c = 0; c < BoardCols; ++c)
-                if (controller.m_board[r][c].cover == FaceDown) {
+                if (controller.State().board[r][c].cover == FaceDown) {
                     controller.OnBoardClick(10 + 80 * c + 40, 10 + 80 * r + 40);
                     return;
                 }
     }
 };
+
+bool ListsMatch(const CGameController& g)
+{
+    return fuzzkit::ListsMatchBoard(g.State().board, g.PieceList(Black, true), g.PieceList(Black, false),
+                                    g.PieceList(White, true), g.PieceList(White, false));
+}
 
 Game& Shared()
 {
@@ -97,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.m_questions.clear();
 
     g.FlipOne();
-    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_generator));
+    FUZZ_CHECK(ListsMatch(game));
 
     const auto file = fuzzkit::ScratchDir() / "record.cm";
     fuzzkit::WriteFile(file, data, size);
@@ -118,10 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(view.m_messages.empty());
     FUZZ_CHECK(view.m_questions.size() == 1 && view.m_questions[0].text == "是否覆盖当前棋局?");
-    FUZZ_CHECK(fuzzkit::BoardInRange(game.m_board));
+    FUZZ_CHECK(fuzzkit::BoardInRange(game.State().board));
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) {
-            const BoardCell& cell = game.m_board[r][c];
+            const BoardCell& cell = game.State().board[r][c];
             const BoardCell& stored = expected.board[r][c];
             FUZZ_CHECK(cell.piece == stored.piece);
             if (stored.cover != Lifted)
@@ -129,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (cell.piece != 0)
                 FUZZ_CHECK(cell.cover != Lifted);   // nothing is held in the hand after a load
         }
-    FUZZ_CHECK(game.m_humanSide == expected.HumanSide());
-    FUZZ_CHECK(game.m_humanToMove && game.m_dealOption == 2 && !game.m_pieceLifted);
-    FUZZ_CHECK(game.m_generator->m_stack.Count() == 0);
-    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_generator));
+    FUZZ_CHECK(game.State().humanSide == expected.HumanSide());
+    FUZZ_CHECK(game.State().humanToMove && game.State().dealOption == KeepBoardDeal && !game.State().lift.active);
+    FUZZ_CHECK(game.TakeBackRing().Count() == 0);
+    FUZZ_CHECK(ListsMatch(game));
     return 0;
 }

@@ -71,7 +71,8 @@ inline bool BoardInRange(const Board& board)
 
 // The four lists hold exactly the board's pieces, by colour and cover
 // (Lifted counts as face up), as multisets.
-inline bool ListsMatchBoard(const Board& board, const CMoveGenerator& gen)
+inline bool ListsMatchBoard(const Board& board, const CLList& blackDownList, const CLList& blackUpList,
+                            const CLList& whiteDownList, const CLList& whiteUpList)
 {
     int down[15] = {};
     int up[15] = {};
@@ -85,15 +86,20 @@ inline bool ListsMatchBoard(const Board& board, const CMoveGenerator& gen)
     for (int code = 1; code <= 14; ++code) {
         const bool black = code <= 7;
         const auto c = static_cast<std::uint8_t>(code);
-        if ((black ? gen.m_blackDown : gen.m_whiteDown).CountOf(c) != down[code])
+        if ((black ? blackDownList : whiteDownList).CountOf(c) != down[code])
             return false;
-        if ((black ? gen.m_blackUp : gen.m_whiteUp).CountOf(c) != up[code])
+        if ((black ? blackUpList : whiteUpList).CountOf(c) != up[code])
             return false;
         (black ? blackDown : whiteDown) += down[code];
         (black ? blackUp : whiteUp) += up[code];
     }
-    return gen.m_blackDown.Count() == blackDown && gen.m_blackUp.Count() == blackUp &&
-           gen.m_whiteDown.Count() == whiteDown && gen.m_whiteUp.Count() == whiteUp;
+    return blackDownList.Count() == blackDown && blackUpList.Count() == blackUp && whiteDownList.Count() == whiteDown &&
+           whiteUpList.Count() == whiteUp;
+}
+
+inline bool ListsMatchBoard(const Board& board, const CMoveGenerator& gen)
+{
+    return ListsMatchBoard(board, gen.m_blackDown, gen.m_blackUp, gen.m_whiteDown, gen.m_whiteUp);
 }
 
 // The live entries of two take-back rings are the same actions.

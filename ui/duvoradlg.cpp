@@ -250,7 +250,7 @@ void CDuvoraDlg::SyncDifficulty()
 {
     if (!m_controller)
         return;
-    if (QAbstractButton* b = m_difficultyGroup->button(m_controller->m_difficulty))
+    if (QAbstractButton* b = m_difficultyGroup->button(m_controller->State().difficulty))
         b->setChecked(true);
 }
 
@@ -382,20 +382,23 @@ void CDuvoraDlg::RenderFrame()
     {
         QPainter p(&surface);
         m_painter.DrawBoard(p);
-        if (game.m_celebrating) {
+        const GameState& state = game.State();
+        if (state.celebrating) {
             FireworksFrame frame;
             present = game.AdvanceFireworks(frame);
             if (present)
                 for (int i = 0; i < frame.count; ++i)
                     m_painter.DrawSpark(p, frame.sparks[i].x, frame.sparks[i].y, frame.sparks[i].colour);
         } else {
-            m_painter.DrawCells(p, game.m_board, secondSet);
-            if (game.m_pieceLifted)
-                m_painter.DrawPiece(p, game.m_liftedPiece, game.m_dragX, game.m_dragY, secondSet);
+            m_painter.DrawCells(p, state.board, secondSet);
+            if (state.lift.active)
+                m_painter.DrawPiece(p, state.lift.piece, state.lift.dragX, state.lift.dragY, secondSet);
             if (game.InFlight()) {
                 present = game.AdvanceFlight();
-                if (present)
-                    m_painter.DrawPiece(p, game.m_chosenMove.piece, game.m_flightX, game.m_flightY, secondSet);
+                if (present) {
+                    const FlightState flight = game.Flight();
+                    m_painter.DrawPiece(p, flight.piece, flight.x, flight.y, secondSet);
+                }
             }
         }
     }

@@ -1,3 +1,4 @@
+// The record file format: parsing, formatting and the safe write.
 #include "gamerecord.h"
 
 #include "../rules/movegenerator.h"
@@ -185,6 +186,23 @@ void RebuildPieceListsFrom(const Board& board, CMoveGenerator& generator)
                 (cell.cover == FaceDown ? generator.m_blackDown : generator.m_blackUp).Append(cell.piece);
             else if (IsWhitePiece(cell.piece))
                 (cell.cover == FaceDown ? generator.m_whiteDown : generator.m_whiteUp).Append(cell.piece);
+        }
+    }
+}
+
+void ApplyRecordBoard(const GameRecord& record, Board& board)
+{
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int col = 0; col < BoardCols; ++col) {
+            const BoardCell& stored = record.board[row][col];
+            BoardCell& cell = board[row][col];
+            cell.piece = stored.piece;
+            if (stored.cover == FaceUp || stored.cover == FaceDown)
+                cell.cover = stored.cover;
+            if (cell.piece != 0 && cell.cover == Lifted)
+                cell.cover = FaceUp;
+            if (cell.piece == 0 && cell.cover == FaceDown)
+                cell.cover = FaceUp;
         }
     }
 }

@@ -39,6 +39,11 @@ std::string FormatGameRecord(Side humanSide, const Board& board);
 // every write succeeded; an existing file survives any failure.
 bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error);
 
+// Puts a loaded record's pieces on board. A stored cover 2 keeps the
+// square's current cover, but no piece stays lifted and an empty square is
+// never face down.
+void ApplyRecordBoard(const GameRecord& record, Board& board);
+
 // Empties the generator's four piece lists and its stack, then refills the
 // lists from board, row by row (FaceDown to the face-down lists, any other
 // cover to the face-up lists).

@@ -1,3 +1,4 @@
+// The recording view for tests and the command line.
 #include "headlessview.h"
 
 void CHeadlessView::SetControlText(int controlId, const std::string& text)

@@ -27,10 +27,6 @@ enum Cover : std::int32_t { FaceUp = 0, FaceDown = 1, Lifted = 2 };
 constexpr int BoardRows = 4;
 constexpr int BoardCols = 8;
 
-// Screen geometry of the board picture.
-constexpr int BoardOrigin = 10;
-constexpr int CellSize = 80;
-
 struct BoardCell {
     std::uint8_t piece = 0;   // the code, also of a face-down piece
     std::int32_t cover = FaceUp;

@@ -3,6 +3,7 @@
 
 #include "controllerkit.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -21,10 +22,34 @@ protected:
         StartOn(board, White);
         m_script.best = Move(5, fromCol, fromRow, toCol, toRow, 1000);
         m_script.second = Move(5, fromCol, fromRow, fromCol, fromRow, 0);
-        m_game->m_humanToMove = false;
-        m_game->m_computerThinking = 1;
-        m_game->PlayComputerTurn();
+        m_game->PlayComputerTurnNow();
         ASSERT_TRUE(m_game->InFlight());
+    }
+
+    // The drawn corners of the flying piece, one a repaint, the landing last.
+    std::vector<std::pair<int, int>> FlyToTheEnd()
+    {
+        std::vector<std::pair<int, int>> frames;
+        while (m_game->InFlight() && frames.size() < 50) {
+            EXPECT_TRUE(m_game->AdvanceFlight());
+            EXPECT_EQ(m_game->Flight().piece, 5);
+            frames.emplace_back(m_game->Flight().x, m_game->Flight().y);
+            ExpectListsMatchBoard();
+        }
+        return frames;
+    }
+
+    // The human (White Car on (3, 1)) takes Black's last piece, the Horse on
+    // (5, 1); the fireworks begin, none of them drawn yet.
+    void HumanTakesTheLastPiece(std::initializer_list<Placed> whiteExtras)
+    {
+        Board board = MakeBoard({{3, 1, 12}, {5, 1, 4}});
+        for (const Placed& p : whiteExtras)
+            board[p.row][p.col] = BoardCell{static_cast<std::uint8_t>(p.piece), p.cover};
+        StartOn(board, White);
+        HumanMove(3, 1, 5, 1);
+        ASSERT_TRUE(m_game->State().celebrating);
+        m_view.m_sounds.clear();
     }
 };
 
@@ -46,56 +71,59 @@ TEST_F(AnimationTest, FlightFramesFollowTheRoundedHeadingAndLandWithin40Pixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.toCol - c.fromCol) + "," + std::to_string(c.toRow - c.fromRow));
-        StartFlight(c.fromCol, c.fromRow, c.toCol, c.toRow);
+        ASSERT_NO_FATAL_FAILURE(StartFlight(c.fromCol, c.fromRow, c.toCol, c.toRow));
         ExpectListsMatchBoard();
-        EXPECT_EQ(m_game->m_board[c.fromRow][c.fromCol].piece, 0);
-        std::vector<std::pair<int, int>> frames;
-        while (m_game->InFlight() && frames.size() < 50) {
-            ASSERT_TRUE(m_game->AdvanceFlight());
-            frames.emplace_back(m_game->m_flightX, m_game->m_flightY);
-            ExpectListsMatchBoard();
-        }
-        EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(m_game->m_board[c.toRow][c.toCol], (BoardCell{5, FaceUp}));
-        EXPECT_EQ(m_game->m_chosenMove.piece, 5);
-        EXPECT_TRUE(m_game->m_humanToMove);
-        EXPECT_EQ(m_game->m_computerThinking, 0);
+        EXPECT_EQ(m_game->State().board[c.fromRow][c.fromCol].piece, 0);
+        EXPECT_EQ(FlyToTheEnd(), c.frames);
+        EXPECT_FALSE(m_game->Flight().active);
+        EXPECT_EQ(m_game->State().board[c.toRow][c.toCol], (BoardCell{5, FaceUp}));
+        EXPECT_TRUE(m_game->State().humanToMove);
+        EXPECT_FALSE(m_game->State().computerThinking);
     }
 }
 
 TEST_F(AnimationTest, HeadingUsesTheRoundedConstants)
 {
-    StartFlight(0, 1, 0, 0);
-    m_game->AdvanceFlight();
-    EXPECT_DOUBLE_EQ(m_game->m_flightAngle, 1.570795 + 3.14159);
-    StartFlight(0, 0, 0, 1);
-    m_game->AdvanceFlight();
-    EXPECT_DOUBLE_EQ(m_game->m_flightAngle, 1.570795);
+    // Straight down the heading is 1.570795, not a right angle: every step
+    // is 9 pixels, so three rows take 23 steps before the landing.
+    ASSERT_NO_FATAL_FAILURE(StartFlight(0, 0, 0, 3));
+    std::vector<std::pair<int, int>> down;
+    for (int n = 1; n <= 23; ++n)
+        down.emplace_back(10, 10 + 9 * n);
+    down.emplace_back(10, 250);
+    EXPECT_EQ(FlyToTheEnd(), down);
+
+    // Straight up (1.570795 + 3.14159) the first step drifts a pixel left
+    // and the rest of the way keeps that column.
+    ASSERT_NO_FATAL_FAILURE(StartFlight(0, 3, 0, 0));
+    std::vector<std::pair<int, int>> up;
+    for (int y = 240; y >= 40; y -= 10)
+        up.emplace_back(9, y);
+    up.emplace_back(10, 10);
+    EXPECT_EQ(FlyToTheEnd(), up);
 }
 
 TEST_F(AnimationTest, FireworksBurstUsesTheDrawsInOrder)
 {
-    m_game->m_celebrating = 1;
-    m_game->m_burstsLeft = 2;
-    m_game->m_sparksAlive = 0;
+    // Two White pieces left: two bursts.
+    ASSERT_NO_FATAL_FAILURE(HumanTakesTheLastPiece({{0, 3, 14}}));
     // Centre (r mod 660, r mod 330), then per spark: colour, two speed draws,
     // and for i mod 4 = 2 or 3 two more that replace them.
     m_draws = {1000, 700};
     int next = 1;
-    std::vector<int> sparkDraws;
     for (int i = 0; i < 50; ++i) {
         const int n = (i % 4 >= 2) ? 5 : 3;
         for (int k = 0; k < n; ++k)
-            sparkDraws.push_back(next++);
+            m_draws.push_back(next++);
     }
-    m_draws.insert(m_draws.end(), sparkDraws.begin(), sparkDraws.end());
+    const int scripted = static_cast<int>(m_draws.size());
+    const int drawsBefore = m_drawCount;
     FireworksFrame frame;
-    m_view.m_sounds.clear();
     m_view.m_soundChecked = false;
     ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    EXPECT_EQ(m_drawCount - drawsBefore, scripted);
     ASSERT_EQ(m_view.m_sounds.size(), 1u);
     EXPECT_EQ(m_view.m_sounds[0].filename(), "fire.wav");
-    EXPECT_EQ(m_game->m_burstsLeft, 1);
     ASSERT_EQ(frame.count, 50);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(frame.sparks[i].x, 340);   // 1000 mod 660
@@ -103,93 +131,98 @@ TEST_F(AnimationTest, FireworksBurstUsesTheDrawsInOrder)
     }
     // Spark 0 (up-left) took draws 1, 2, 3; spark 1 (down-right) 4, 5, 6;
     // spark 2 (down-left) 7..11 keeping 10 and 11; spark 3 (up-right) 12..16.
-    const Spark* s = m_game->m_sparks;
-    EXPECT_EQ(s[0].colour, 1);
-    EXPECT_EQ(s[0].dx, -2);
-    EXPECT_EQ(s[0].dy, -3);
-    EXPECT_EQ(s[1].colour, 0);
-    EXPECT_EQ(s[1].dx, 5);
-    EXPECT_EQ(s[1].dy, 6);
-    EXPECT_EQ(s[2].colour, 3);
-    EXPECT_EQ(s[2].dx, -10);
-    EXPECT_EQ(s[2].dy, 11);
-    EXPECT_EQ(s[3].colour, 0);
-    EXPECT_EQ(s[3].dx, 15);
-    EXPECT_EQ(s[3].dy, -16);
-    EXPECT_EQ(frame.sparks[2].colour, 3);
-    // Drawn first, moved after.
-    EXPECT_EQ(s[0].x, 338);
-    EXPECT_EQ(s[0].y, 37);
-    EXPECT_EQ(s[0].age, 1);
+    const int colours[4] = {1, 0, 3, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame.sparks[i].colour, colours[i]) << "spark " << i;
+
+    // Drawn first, moved after: the second frame shows each spark one step
+    // on, in the same colour.
+    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_EQ(frame.count, 50);
+    const std::pair<int, int> moved[4] = {{340 - 2, 40 - 3}, {340 + 5, 40 + 6}, {340 - 10, 40 + 11}, {340 + 15, 40 - 16}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frame.sparks[i].x, moved[i].first);
+        EXPECT_EQ(frame.sparks[i].y, moved[i].second);
+        EXPECT_EQ(frame.sparks[i].colour, colours[i]);
+    }
+
+    // One burst was left: exactly one more launch, then the game restarts.
+    int frames = 2;
+    while (m_game->AdvanceFireworks(frame))
+        ASSERT_LT(++frames, 100);
+    EXPECT_EQ(m_view.m_sounds.size(), 2u);
+    EXPECT_FALSE(m_game->State().celebrating);
 }
 
 TEST_F(AnimationTest, SparksDieAtTheEdgesOrAfterElevenFramesThenTheGameRestarts)
 {
-    m_game->OnReplay();
+    // One White piece left: one burst.
+    ASSERT_NO_FATAL_FAILURE(HumanTakesTheLastPiece({}));
     const int created = m_script.created;
-    m_game->m_celebrating = 1;
-    m_game->m_burstsLeft = 1;
-    m_game->m_sparksAlive = 0;
     // Centre (10, 10); every speed draw 0 except that spark 0 gets -(29).
     m_draws = {10, 10, 0, 29, 29};
     m_defaultDraw = 0;
     FireworksFrame frame;
     ASSERT_TRUE(m_game->AdvanceFireworks(frame));
     EXPECT_EQ(frame.count, 50);
-    // Spark 0 went to (-19, -19): y <= -20 not yet, x neither; next frame.
-    EXPECT_EQ(m_game->m_sparks[0].x, -19);
-    EXPECT_EQ(m_game->m_sparksAlive, 50);
+    EXPECT_EQ(frame.sparks[0].x, 10);
+    // Spark 0 went to (-19, -19): neither coordinate is <= -20 yet, so it is
+    // drawn there once more.
     ASSERT_TRUE(m_game->AdvanceFireworks(frame));
-    EXPECT_EQ(m_game->m_sparks[0].alive, 0);
-    EXPECT_EQ(m_game->m_sparksAlive, 49);
-    // The still sparks are drawn 11 times in all.
-    int frames = 2;
-    while (m_game->m_sparksAlive > 0) {
-        ASSERT_TRUE(m_game->AdvanceFireworks(frame));
-        ++frames;
-        ASSERT_LT(frames, 20);
+    ASSERT_EQ(frame.count, 50);
+    EXPECT_EQ(frame.sparks[0].x, -19);
+    EXPECT_EQ(frame.sparks[0].y, -19);
+    EXPECT_EQ(frame.sparks[1].x, 10);
+    // Then it is gone; the still sparks are drawn 11 times in all.
+    std::vector<int> counts;
+    while (counts.size() < 20) {
+        ASSERT_TRUE(m_game->State().celebrating);
+        if (!m_game->AdvanceFireworks(frame))
+            break;
+        counts.push_back(frame.count);
+        EXPECT_EQ(frame.sparks[0].x, 10);
     }
-    EXPECT_EQ(frames, 11);
-    EXPECT_EQ(m_game->m_celebrating, 1);
-    // The next repaint ends the fireworks and starts a new game.
-    EXPECT_FALSE(m_game->AdvanceFireworks(frame));
-    EXPECT_EQ(m_game->m_celebrating, 0);
+    EXPECT_EQ(counts, std::vector<int>(9, 49));
+    // The repaint after the last frame ended the fireworks and started a new
+    // game.
+    EXPECT_FALSE(m_game->State().celebrating);
     EXPECT_EQ(m_script.created, created + 1);
     ExpectListsMatchBoard();
 }
 
 TEST_F(AnimationTest, NoBurstsLeftEndsAtTheFirstRepaint)
 {
-    m_game->OnReplay();
-    m_game->m_celebrating = 1;
-    m_game->m_burstsLeft = 0;
-    m_game->m_sparksAlive = 0;
+    // The computer can neither move nor flip while the human has no piece
+    // left: a win with nothing to launch.
+    StartOn(MakeBoard({{5, 1, 4}}), White);
+    m_script.best = Move(0, 0, 0, 0, 0, NoMoveValue);
+    m_game->PlayComputerTurnNow();
+    ASSERT_EQ(m_game->LastTurn().action, ComputerAction::NoMoveWin);
+    ASSERT_TRUE(m_game->State().celebrating);
     m_view.m_sounds.clear();
     FireworksFrame frame;
     EXPECT_FALSE(m_game->AdvanceFireworks(frame));
     EXPECT_EQ(frame.count, 0);
     EXPECT_TRUE(m_view.m_sounds.empty());
-    EXPECT_EQ(m_game->m_celebrating, 0);
+    EXPECT_FALSE(m_game->State().celebrating);
 }
 
 TEST_F(AnimationTest, HumanWinFireworksRunOneBurstPerPieceLeft)
 {
-    const Board board = MakeBoard({{3, 1, 12}, {5, 1, 4}, {0, 3, 14}});
-    StartOn(board, White);
-    HumanMove(3, 1, 5, 1);
-    ASSERT_EQ(m_game->m_burstsLeft, 2);
-    const Board final = m_game->m_board;
+    ASSERT_NO_FATAL_FAILURE(HumanTakesTheLastPiece({{0, 3, 14}}));
+    const Board final = m_game->State().board;
     FireworksFrame frame;
     int bursts = 0;
-    for (int i = 0; i < 100 && m_game->m_celebrating; ++i) {
+    for (int i = 0; i < 100 && m_game->State().celebrating; ++i) {
         const auto sounds = m_view.m_sounds.size();
         if (!m_game->AdvanceFireworks(frame))
             break;
         bursts += m_view.m_sounds.size() > sounds;
     }
     EXPECT_EQ(bursts, 2);
-    EXPECT_EQ(m_game->m_celebrating, 0);
-    EXPECT_EQ(m_game->m_board, final);   // a kept board goes on as it ended
+    EXPECT_FALSE(m_game->State().celebrating);
+    EXPECT_EQ(m_game->State().board, final);   // a kept board goes on as it ended
     ExpectListsMatchBoard();
 }
 

@@ -45,7 +45,7 @@ protected:
 };
 
 // Everything a load may replace.
-struct GameState {
+struct LoadableState {
     Board board;
     Side humanSide;
     bool humanToMove;
@@ -55,13 +55,12 @@ struct GameState {
     CStack stack;
 };
 
-GameState Capture(const CGameController& g)
+LoadableState Capture(const CGameController& g)
 {
-    const CMoveGenerator& gen = *g.m_generator;
-    return GameState{g.m_board,      g.m_humanSide,
-                     g.m_humanToMove, g.m_sideUndecided,
-                     g.m_dealOption,  {gen.m_blackDown, gen.m_blackUp, gen.m_whiteDown, gen.m_whiteUp},
-                     gen.m_stack};
+    const GameState& s = g.State();
+    return LoadableState{s.board, s.humanSide, s.humanToMove, s.sideUndecided, s.dealOption,
+        {g.PieceList(Black, true), g.PieceList(Black, false), g.PieceList(White, true), g.PieceList(White, false)},
+        g.TakeBackRing()};
 }
 
 void ExpectSameList(const CLList& a, const CLList& b)
@@ -71,7 +70,7 @@ void ExpectSameList(const CLList& a, const CLList& b)
         EXPECT_EQ(a.m_pieces[i], b.m_pieces[i]) << "element " << i;
 }
 
-void ExpectSameState(const GameState& a, const GameState& b)
+void ExpectSameState(const LoadableState& a, const LoadableState& b)
 {
     EXPECT_EQ(a.board, b.board);
     EXPECT_EQ(a.humanSide, b.humanSide);
@@ -104,8 +103,8 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
     Click(0, 0);
     HumanMove(3, 1, 3, 2);
     ExpectListsMatchBoard();
-    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 2);
-    const GameState before = Capture(*m_game);
+    ASSERT_EQ(m_game->TakeBackRing().Count(), 2);
+    const LoadableState before = Capture(*m_game);
 
     const std::string good = FormatGameRecord(White, MakeBoard({{0, 0, 1}, {7, 3, 8}}));
     fs::create_directories(m_dir / "folder.cm" / "inside");
@@ -140,12 +139,12 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
     // still loads afterwards.
     Click(6, 3);
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 3);
+    EXPECT_EQ(m_game->TakeBackRing().Count(), 3);
     m_view.m_openChoices = {Write("good.cm", good)};
     m_view.m_answers = {true};
     m_game->OnLoadRecord();
-    EXPECT_EQ(m_game->m_board, MakeBoard({{0, 0, 1}, {7, 3, 8}}));
-    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_game->State().board, MakeBoard({{0, 0, 1}, {7, 3, 8}}));
+    EXPECT_EQ(m_game->State().humanSide, White);
     ExpectListsMatchBoard();
 }
 
@@ -166,18 +165,22 @@ TEST_F(BadFileTest, KeyFileThatCannotBeWrittenLeavesTheTableEnginesPlaying)
         for (int index : {4, 5}) {   // the two engines with a table
             SCOPED_TRACE(std::string(c.name) + ", engine " + std::to_string(index));
             CTranspositionTable::SetKeyFilePath(c.keyFile.string());
-            m_game->Settings().m_engineIndex = index;
-            m_game->m_baseDepth = 1;
-            m_game->m_difficulty = 0;
-            m_game->m_gameMode = HumanVsComputer;
+            m_game->SetLevel(0, 1);
+            m_view.m_settingsScript = [index](GameSettingsValues& s) {
+                s.m_engineIndex = index;
+                s.m_gameMode = HumanVsComputer;
+            };
+            m_game->OnSettings();
+            ASSERT_EQ(m_game->Settings().m_engineIndex, index);
+            ASSERT_EQ(m_game->State().baseDepth, 1);
             m_game->OnReplay();
             // The computer opens the game: a search and the flip evaluation.
             m_game->OnSwapSides();
             FinishWorker();
             const ComputerAction action = m_game->LastTurn().action;
             EXPECT_TRUE(action == ComputerAction::SafeFlip || action == ComputerAction::DangerousFlip);
-            EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 31);
-            EXPECT_TRUE(m_game->m_humanToMove);
+            EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 31);
+            EXPECT_TRUE(m_game->State().humanToMove);
             ExpectListsMatchBoard();
         }
     }

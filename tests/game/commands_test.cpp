@@ -9,15 +9,54 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 using namespace testkit;
 namespace fs = std::filesystem;
 
+// What the engine had been told when the computer's turn asked it for the
+// root search.
+struct RootSearch {
+    Side oppSide = Black;
+    int rootDepth = 0;
+};
+
+class CRecordingEngine : public CScriptedEngine {
+public:
+    CRecordingEngine(EngineScript* script, std::vector<RootSearch>* roots)
+        : CScriptedEngine(script)
+        , m_roots(roots)
+    {
+    }
+    void SearchBestMove(Board& board, bool wantSecond) override
+    {
+        if (wantSecond)
+            m_roots->push_back(RootSearch{m_oppSide, m_rootDepth});
+        CScriptedEngine::SearchBestMove(board, wantSecond);
+    }
+
+private:
+    std::vector<RootSearch>* m_roots;
+};
+
 class CommandTest : public ControllerTest {
 protected:
-    CommandTest() { UseScriptedEngine(); }
+    CommandTest()
+    {
+        // The kit's scripted engines, the newest kept in view: it is the one
+        // the controller plays with.
+        m_game->SetEngineFactory([this](int) {
+            ++m_script.created;
+            m_engine = new CRecordingEngine(&m_script, &m_roots);
+            return m_engine;
+        });
+    }
+
+    CRecordingEngine* m_engine = nullptr;
+    // Filled on the worker thread; read only after it has been joined.
+    std::vector<RootSearch> m_roots;
 };
 
 TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
@@ -32,18 +71,18 @@ TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
     Click(2, 2);
     FinishWorker();
     LandFlight();
-    ASSERT_EQ(m_game->m_board[1][5].piece, 5);
-    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 2);
+    ASSERT_EQ(m_game->State().board[1][5].piece, 5);
+    ASSERT_EQ(m_game->TakeBackRing().Count(), 2);
 
     m_game->OnTakeBack();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_board, board);
+    EXPECT_EQ(m_game->State().board, board);
     EXPECT_EQ(m_view.Text(DownWhiteControl), downWhite);
     EXPECT_EQ(m_view.Text(UpWhiteControl), upWhite);
     // The turn and the colour stay: the human is to move and still White.
-    EXPECT_TRUE(m_game->m_humanToMove);
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_FALSE(m_game->m_sideUndecided);
+    EXPECT_TRUE(m_game->State().humanToMove);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_FALSE(m_game->State().sideUndecided);
 }
 
 TEST_F(CommandTest, TakeBackNeedsTwoEntriesAndReachesBackFiveTimesAtMost)
@@ -52,12 +91,12 @@ TEST_F(CommandTest, TakeBackNeedsTwoEntriesAndReachesBackFiveTimesAtMost)
     StartOn(board, White, HumanVsHuman);
     const int repaints = m_view.m_repaints;
     m_game->OnTakeBack();   // empty ring
-    EXPECT_EQ(m_game->m_board, board);
+    EXPECT_EQ(m_game->State().board, board);
     EXPECT_EQ(m_view.m_repaints, repaints + 1);
     HumanMove(0, 0, 0, 1);   // one entry: still nothing to undo
-    const Board afterOne = m_game->m_board;
+    const Board afterOne = m_game->State().board;
     m_game->OnTakeBack();
-    EXPECT_EQ(m_game->m_board, afterOne);
+    EXPECT_EQ(m_game->State().board, afterOne);
 
     // Fourteen moves back and forth; only the last ten can be undone, which
     // leaves the position after the fourth move.
@@ -68,14 +107,14 @@ TEST_F(CommandTest, TakeBackNeedsTwoEntriesAndReachesBackFiveTimesAtMost)
         HumanMove(0, 0, 0, 1);
         HumanMove(7, 3, 7, 2);
     }
-    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 10);
+    ASSERT_EQ(m_game->TakeBackRing().Count(), 10);
     for (int i = 0; i < 6; ++i) {
         m_game->OnTakeBack();
         ExpectListsMatchBoard();
     }
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
-    EXPECT_EQ(m_game->m_board[0][0], (BoardCell{12, FaceUp}));
-    EXPECT_EQ(m_game->m_board[3][7], (BoardCell{7, FaceUp}));
+    EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
+    EXPECT_EQ(m_game->State().board[0][0], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->State().board[3][7], (BoardCell{7, FaceUp}));
 }
 
 TEST_F(CommandTest, TakeBackWithAPieceLiftedPutsItBackFirst)
@@ -85,11 +124,11 @@ TEST_F(CommandTest, TakeBackWithAPieceLiftedPutsItBackFirst)
     HumanMove(0, 0, 0, 1);
     HumanMove(7, 3, 7, 2);
     Click(0, 1);
-    ASSERT_TRUE(m_game->m_pieceLifted);
+    ASSERT_TRUE(m_game->State().lift.active);
     m_game->OnTakeBack();
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    EXPECT_EQ(m_game->m_board[0][0], (BoardCell{12, FaceUp}));
-    EXPECT_EQ(m_game->m_board[1][0], (BoardCell{0, FaceUp}));
+    EXPECT_FALSE(m_game->State().lift.active);
+    EXPECT_EQ(m_game->State().board[0][0], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->State().board[1][0], (BoardCell{0, FaceUp}));
     ExpectListsMatchBoard();
 }
 
@@ -101,29 +140,31 @@ TEST_F(CommandTest, SwapHandsTheSideToMoveToTheComputer)
     m_script.second = Move(5, 3, 1, 3, 2, -900);
     const std::string status = m_view.Text(StatusControl);
     m_game->OnSwapSides();
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_EQ(m_game->m_engine->m_oppSide, White);
-    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_TRUE(m_game->State().computerThinking);
     EXPECT_EQ(m_view.Text(StatusControl), status);
 
     // A second swap while the computer thinks is refused.
     m_game->OnSwapSides();
-    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_game->State().humanSide, White);
     EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
     FinishWorker();
+    // One search, played against the human's new colour.
+    ASSERT_EQ(m_roots.size(), 1u);
+    EXPECT_EQ(m_roots[0].oppSide, White);
     LandFlight();
-    EXPECT_EQ(m_game->m_board[0][3].piece, 5);
-    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->State().board[0][3].piece, 5);
+    EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
 
     // Between two humans the swap only exchanges the labels.
     StartOn(board, Black, HumanVsHuman);
     const int searches = m_script.rootSearches;
     m_game->OnSwapSides();
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_FALSE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_FALSE(m_game->State().humanToMove);
     EXPECT_EQ(m_game->SideToMove(), Black);
-    EXPECT_EQ(m_game->m_computerThinking, 0);
+    EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_EQ(m_script.rootSearches, searches);
 }
 
@@ -137,18 +178,18 @@ TEST_F(CommandTest, DemoStepsEveryTwoSecondsOfTheTickClock)
     m_game->OnDemo();
     EXPECT_EQ(m_view.Text(DemoButton), "停演");
     Click(0, 0);   // clicks are ignored during the demo
-    EXPECT_EQ(m_game->m_board[0][0].cover, FaceDown);
+    EXPECT_EQ(m_game->State().board[0][0].cover, FaceDown);
 
     m_now += 1999;
     m_game->OnTick();
     EXPECT_EQ(m_script.rootSearches, 0);
     m_now += 1;
     m_game->OnTick();
-    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_TRUE(m_game->State().computerThinking);
     FinishWorker();
     EXPECT_EQ(m_script.rootSearches, 1);
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_game->State().humanSide, White);
 
     m_now += 1000;
     m_game->OnTick();
@@ -157,7 +198,7 @@ TEST_F(CommandTest, DemoStepsEveryTwoSecondsOfTheTickClock)
     m_game->OnTick();
     FinishWorker();
     EXPECT_EQ(m_script.rootSearches, 2);
-    EXPECT_EQ(m_game->m_humanSide, Black);
+    EXPECT_EQ(m_game->State().humanSide, Black);
     ExpectListsMatchBoard();
 
     m_game->OnDemo();
@@ -177,12 +218,12 @@ TEST_F(CommandTest, DemoKeepsALiftAndTheTickRepaintsOnlyWhileSomethingMoves)
     Click(3, 1);
     repaints = m_view.m_repaints;
     m_game->OnDemo();
-    EXPECT_TRUE(m_game->m_pieceLifted);
+    EXPECT_TRUE(m_game->State().lift.active);
     m_game->OnTick();
     EXPECT_EQ(m_view.m_repaints, repaints + 1);
     m_game->OnCancelLift();   // the right button still works
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    EXPECT_EQ(m_game->m_board[1][3].cover, FaceUp);
+    EXPECT_FALSE(m_game->State().lift.active);
+    EXPECT_EQ(m_game->State().board[1][3].cover, FaceUp);
 }
 
 TEST_F(CommandTest, ALiftDoesNotSurviveTheComputerMovingThePieceOrAChangeOfSides)
@@ -192,30 +233,39 @@ TEST_F(CommandTest, ALiftDoesNotSurviveTheComputerMovingThePieceOrAChangeOfSides
     const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
     StartOn(board, White);
     Click(3, 1);
-    ASSERT_TRUE(m_game->m_pieceLifted);
+    ASSERT_TRUE(m_game->State().lift.active);
     m_script.best = Move(12, 3, 1, 3, 0, 500);
     m_script.second = Move(12, 3, 1, 4, 1, 0);
     m_game->OnDemo();
     m_now += 2000;
     m_game->OnTick();
     FinishWorker();
-    EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_FALSE(m_game->State().lift.active);
     LandFlight();
-    EXPECT_EQ(m_game->m_board[0][3], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->State().board[0][3], (BoardCell{12, FaceUp}));
     m_game->OnDemo();
 
     // A swap under a lifted piece: the piece now belongs to the computer,
-    // so the next click puts it back instead of moving it.
-    StartOn(board, White);
+    // so the next click puts it back instead of moving it. The computer's
+    // reply moves a Pawn, far from the lift.
+    const Board withPawn = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}, {7, 0, 14}});
+    StartOn(withPawn, White);
     Click(3, 1);
-    m_game->m_humanToMove = true;
-    m_game->m_humanSide = Black;   // as a swap and the computer's reply leave it
+    m_script.best = Move(14, 7, 0, 7, 1, 500);
+    m_script.second = Move(14, 7, 0, 6, 0, 0);
+    m_game->OnSwapSides();
+    FinishWorker();
+    LandFlight();
+    ASSERT_EQ(m_game->State().board[1][7].piece, 14);
+    ASSERT_TRUE(m_game->State().humanToMove);
+    ASSERT_EQ(m_game->State().humanSide, Black);
+    ASSERT_TRUE(m_game->State().lift.active);
     m_game->OnBoardDrag(PixelX(0), PixelY(0));
     Click(0, 0);   // ends the lift, and flips nothing
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    EXPECT_EQ(m_game->m_board[0][0].cover, FaceDown);
-    EXPECT_EQ(m_game->m_board[1][3], (BoardCell{12, FaceUp}));
-    EXPECT_EQ(m_game->m_board[0][3].piece, 0);
+    EXPECT_FALSE(m_game->State().lift.active);
+    EXPECT_EQ(m_game->State().board[0][0].cover, FaceDown);
+    EXPECT_EQ(m_game->State().board[1][3], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(m_game->State().board[0][3].piece, 0);
 }
 
 TEST_F(CommandTest, DifficultySetsLevelAndBaseDepthOnly)
@@ -236,18 +286,21 @@ TEST_F(CommandTest, DifficultySetsLevelAndBaseDepthOnly)
     m_script.second = Move(5, 3, 1, 3, 2, -900);
     for (const Case& c : cases) {
         (m_game.get()->*c.handler)();
-        EXPECT_EQ(m_game->m_difficulty, c.difficulty);
-        EXPECT_EQ(m_game->m_baseDepth, c.depth);
-        EXPECT_EQ(m_game->m_board, board);
-        EXPECT_TRUE(m_game->m_humanToMove);
+        EXPECT_EQ(m_game->State().difficulty, c.difficulty);
+        EXPECT_EQ(m_game->State().baseDepth, c.depth);
+        EXPECT_EQ(m_game->State().board, board);
+        EXPECT_TRUE(m_game->State().humanToMove);
     }
     // The new depth reaches the engine at the next change of turn.
     m_game->OnHard();
     HumanMove(5, 3, 4, 2);
     m_game->OnMedium();   // refused: the computer is thinking
-    EXPECT_EQ(m_game->m_baseDepth, 7);
+    EXPECT_EQ(m_game->State().baseDepth, 7);
     EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
     FinishWorker();
+    // Two pieces face up: the depth rule adds 4 to the hard base depth.
+    ASSERT_EQ(m_roots.size(), 1u);
+    EXPECT_EQ(m_roots[0].rootDepth, 7 + 4);
     LandFlight();
 }
 
@@ -260,10 +313,14 @@ TEST_F(CommandTest, GameCommandsAreRefusedWhileTheComputerThinks)
     m_view.m_saveChoices = {file};
     m_view.m_openChoices = {file};
     m_view.m_settingsScript = [](GameSettingsValues& s) { s.m_searchDepth = 2; };
-    m_game->m_humanToMove = false;
-    m_game->m_computerThinking = 1;
+    // The human's move hands the turn to the computer; its result stays
+    // posted and unrun, so the computer is still thinking.
+    m_script.best = Move(5, 3, 1, 3, 0, 0);
+    HumanMove(5, 3, 4, 2);
+    m_game->WaitForWorkerForTest();
+    ASSERT_TRUE(m_game->State().computerThinking);
     const int created = m_script.created;
-    const Board before = m_game->m_board;
+    const Board before = m_game->State().board;
     void (CGameController::*commands[])() = {
         &CGameController::OnTakeBack, &CGameController::OnReplay, &CGameController::OnSwapSides,
         &CGameController::OnLoadRecord, &CGameController::OnSaveRecord, &CGameController::OnDebugSwitch,
@@ -274,16 +331,17 @@ TEST_F(CommandTest, GameCommandsAreRefusedWhileTheComputerThinks)
         (m_game.get()->*command)();
         EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
     }
-    EXPECT_EQ(m_game->m_board, before);
+    EXPECT_EQ(m_game->State().board, before);
     EXPECT_EQ(m_script.created, created);
-    EXPECT_EQ(m_game->m_baseDepth, 5);
-    EXPECT_EQ(m_game->m_dealOption, 2);
+    EXPECT_EQ(m_game->State().baseDepth, 5);
+    EXPECT_EQ(m_game->State().dealOption, KeepBoardDeal);
     EXPECT_EQ(m_view.m_settingsRuns, 0);
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_TRUE(m_game->State().computerThinking);
     // Demo on/off still works.
     m_game->OnDemo();
-    EXPECT_EQ(m_game->m_demoOn, 1);
+    EXPECT_TRUE(m_game->State().demoOn);
+    EXPECT_EQ(m_game->DemoButtonText(), "停演");
 }
 
 TEST_F(CommandTest, SettingsCopyValuesBackClampTheDepthAndRebuildTheEngine)
@@ -303,11 +361,19 @@ TEST_F(CommandTest, SettingsCopyValuesBackClampTheDepthAndRebuildTheEngine)
         {14, HumanVsComputer, 3, true, 10},
         {9, Melee, 1, false, 5},              // cancel: nothing changes
     };
+    const CEvaluate* evaluator = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depthTyped);
-        m_game->m_baseDepth = 5;
-        m_game->m_gameMode = HumanVsComputer;
-        m_game->Settings().m_engineIndex = 5;
+        // Back to depth 5, the first mode and engine 5 through the dialog.
+        m_view.m_settingsScript = [](GameSettingsValues& s) {
+            s.m_searchDepth = 5;
+            s.m_gameMode = HumanVsComputer;
+            s.m_engineIndex = 5;
+        };
+        m_game->OnSettings();
+        ASSERT_EQ(m_game->State().baseDepth, 5);
+        ASSERT_EQ(m_game->State().mode, HumanVsComputer);
+        ASSERT_EQ(m_game->Settings().m_engineIndex, 5);
         const int created = m_script.created;
         GameSettingsValues shown;
         m_view.m_settingsScript = [&](GameSettingsValues& s) {
@@ -321,14 +387,22 @@ TEST_F(CommandTest, SettingsCopyValuesBackClampTheDepthAndRebuildTheEngine)
         m_game->OnSettings();
         EXPECT_EQ(shown.m_searchDepth, 5);
         EXPECT_EQ(shown.m_gameMode, HumanVsComputer);
-        EXPECT_EQ(m_game->m_baseDepth, c.depth);
-        EXPECT_EQ(m_game->m_gameMode, c.ok ? c.mode : HumanVsComputer);
+        EXPECT_EQ(m_game->State().baseDepth, c.depth);
+        EXPECT_EQ(m_game->State().mode, c.ok ? c.mode : HumanVsComputer);
         EXPECT_EQ(m_game->Settings().m_engineIndex, c.ok ? c.engine : 5);
         EXPECT_EQ(m_script.created, created + 1);   // a new engine even after Cancel
-        // The new engine has its generator, evaluator and a depth at once.
-        EXPECT_EQ(m_game->m_engine->m_generator, m_game->m_generator.get());
-        EXPECT_EQ(m_game->m_engine->m_evaluator, m_game->m_evaluator.get());
-        EXPECT_GE(m_game->m_engine->m_fullDepth, c.depth);
+        // The new engine has a depth at once, the game's generator (the
+        // one holding the piece lists) and the one evaluator every engine
+        // shares.
+        ASSERT_NE(m_engine->m_generator, nullptr);
+        EXPECT_EQ(&m_engine->m_generator->m_blackDown, &m_game->PieceList(Black, true));
+        EXPECT_EQ(&m_engine->m_generator->m_whiteUp, &m_game->PieceList(White, false));
+        ASSERT_NE(m_engine->m_evaluator, nullptr);
+        if (evaluator) {
+            EXPECT_EQ(m_engine->m_evaluator, evaluator);
+        }
+        evaluator = m_engine->m_evaluator;
+        EXPECT_GE(m_engine->m_fullDepth, c.depth);
     }
 }
 
@@ -341,8 +415,8 @@ TEST_F(CommandTest, CreateEngineBuildsTheKindOfTheSettings)
         return new CScriptedEngine(&m_script);
     });
     for (int index = 0; index <= 5; ++index) {
-        m_game->Settings().m_engineIndex = index;
-        m_game->CreateEngine();
+        m_view.m_settingsScript = [index](GameSettingsValues& s) { s.m_engineIndex = index; };
+        m_game->OnSettings();
     }
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
@@ -362,15 +436,23 @@ TEST_F(CommandTest, SoundsAreBuiltFromTheStartDirectory)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        m_view.m_sounds.clear();
-        m_game->PlayIndexedSound(c.index);
         if (c.file) {
-            ASSERT_EQ(m_view.m_sounds.size(), 1u);
-            EXPECT_EQ(m_view.m_sounds[0], dir / "sound" / c.file);   // never cut off
+            EXPECT_EQ(m_game->SoundPath(c.index), dir / "sound" / c.file);   // never cut off
         } else {
-            EXPECT_TRUE(m_view.m_sounds.empty());
+            EXPECT_TRUE(m_game->SoundPath(c.index).empty());
         }
     }
+
+    // What the game plays comes from there too: a capture by the Car, a flip
+    // and a plain move.
+    StartOn(MakeBoard({{3, 1, 12}, {3, 0, 7}, {0, 0, 2, FaceDown}}), White, HumanVsHuman);
+    m_view.m_sounds.clear();
+    HumanMove(3, 1, 3, 0);
+    Click(0, 0);
+    HumanMove(3, 0, 4, 0);
+    const std::vector<fs::path> played = {dir / "sound" / "car.wav", dir / "sound" / "click.wav",
+        dir / "sound" / "move.wav"};
+    EXPECT_EQ(m_view.m_sounds, played);
 }
 
 class RecordTest : public CommandTest {
@@ -391,7 +473,7 @@ TEST_F(RecordTest, SaveAndLoadGiveBackBoardAndColourWithAnEmptyStack)
     const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}, {0, 0, 7, FaceDown}, {2, 2, 13, FaceDown}});
     StartOn(board, Black, HumanVsHuman);
     Click(0, 0);   // a flip, so the ring is not empty
-    const Board saved = m_game->m_board;
+    const Board saved = m_game->State().board;
     const fs::path file = m_dir / "game";   // no extension added
     m_view.m_saveChoices = {file};
     m_game->OnSaveRecord();
@@ -405,12 +487,12 @@ TEST_F(RecordTest, SaveAndLoadGiveBackBoardAndColourWithAnEmptyStack)
     ASSERT_EQ(m_view.m_questions.size(), 1u);
     EXPECT_EQ(m_view.m_questions[0].text, "是否覆盖当前棋局?");
     EXPECT_EQ(m_view.m_questions[0].caption, "友情提醒");
-    EXPECT_EQ(m_game->m_board, saved);
-    EXPECT_EQ(m_game->m_humanSide, Black);
-    EXPECT_TRUE(m_game->m_humanToMove);
-    EXPECT_FALSE(m_game->m_sideUndecided);
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
-    EXPECT_EQ(m_game->m_dealOption, 2);
+    EXPECT_EQ(m_game->State().board, saved);
+    EXPECT_EQ(m_game->State().humanSide, Black);
+    EXPECT_TRUE(m_game->State().humanToMove);
+    EXPECT_FALSE(m_game->State().sideUndecided);
+    EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
+    EXPECT_EQ(m_game->State().dealOption, KeepBoardDeal);
 }
 
 TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresKeepTheirCover)
@@ -418,7 +500,7 @@ TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresKeepTheirCover)
     // Saved while the White Car was lifted: its square has cover 2.
     const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
     StartOn(board, Black);
-    m_game->m_humanSide = Black;
+    ASSERT_EQ(m_game->State().humanSide, Black);
     Board lifted = board;
     lifted[1][3].cover = Lifted;
     const fs::path file = m_dir / "lifted.cm";
@@ -432,10 +514,10 @@ TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresKeepTheirCover)
     m_view.m_answers = {true};
     m_game->OnLoadRecord();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_humanSide, White);   // melee: White whatever the file says
-    EXPECT_EQ(m_game->m_board[1][3], (BoardCell{12, FaceDown}));   // cover kept
-    EXPECT_EQ(m_game->m_board[2][6], (BoardCell{0, FaceUp}));
-    EXPECT_EQ(m_game->m_board[3][5], (BoardCell{4, FaceUp}));
+    EXPECT_EQ(m_game->State().humanSide, White);   // melee: White whatever the file says
+    EXPECT_EQ(m_game->State().board[1][3], (BoardCell{12, FaceDown}));   // cover kept
+    EXPECT_EQ(m_game->State().board[2][6], (BoardCell{0, FaceUp}));
+    EXPECT_EQ(m_game->State().board[3][5], (BoardCell{4, FaceUp}));
 }
 
 TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
@@ -447,8 +529,8 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
     HumanMove(3, 1, 3, 0);
     FinishWorker();
     LandFlight();
-    const Board before = m_game->m_board;
-    const int stack = m_game->m_generator->m_stack.Count();
+    const Board before = m_game->State().board;
+    const int stack = m_game->TakeBackRing().Count();
 
     auto write = [&](const std::string& name, const std::string& text) {
         const fs::path p = m_dir / name;
@@ -484,8 +566,8 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
         EXPECT_EQ(m_view.m_messages[0].caption, "错误提示");
         EXPECT_EQ(m_view.m_messages[0].icon, MessageIcon::Warning);
         EXPECT_TRUE(m_view.m_questions.empty());   // asked only about a good file
-        EXPECT_EQ(m_game->m_board, before);
-        EXPECT_EQ(m_game->m_generator->m_stack.Count(), stack);
+        EXPECT_EQ(m_game->State().board, before);
+        EXPECT_EQ(m_game->TakeBackRing().Count(), stack);
     }
 
     // A good file but No: nothing changes. A cancelled dialog: nothing asked.
@@ -493,11 +575,11 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
     m_view.m_openChoices = {ok};
     m_view.m_answers = {false};
     m_game->OnLoadRecord();
-    EXPECT_EQ(m_game->m_board, before);
+    EXPECT_EQ(m_game->State().board, before);
     m_game->OnLoadRecord();
     m_game->OnSaveRecord();
     EXPECT_EQ(m_view.m_questions.size(), 1u);
-    EXPECT_EQ(m_game->m_board, before);
+    EXPECT_EQ(m_game->State().board, before);
     ExpectListsMatchBoard();
 }
 

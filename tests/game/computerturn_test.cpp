@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <regex>
+#include <utility>
 
 namespace {
 
@@ -21,27 +22,46 @@ Board CarBoard()
 
 class ComputerTest : public ControllerTest {
 protected:
-    ComputerTest() { UseScriptedEngine(); }
+    ComputerTest()
+    {
+        // The kit's scripted engines, the newest kept in view: it is the one
+        // the controller plays with.
+        m_game->SetEngineFactory([this](int) {
+            ++m_script.created;
+            m_engine = new CScriptedEngine(&m_script);
+            return m_engine;
+        });
+    }
 
     // Six different actions on the take-back ring, so that no repetition
     // (a fresh ring compares its unwritten slots as equal) holds back the
-    // random choice.
+    // random choice: the Car of CarBoard drives once round a two-by-three
+    // block of squares and is back on (3, 1).
     void DistinctHistory()
     {
-        CStack& stack = m_game->m_generator->m_stack;
-        for (int i = 0; i < 6; ++i)
-            stack.PushMove(MakeSquare(i, 0), MakeSquare(i, 1), 7, 0, i % 2);
-        ASSERT_FALSE(stack.IsRepetition());
+        const int path[7][2] = {{3, 1}, {2, 1}, {2, 2}, {3, 2}, {4, 2}, {4, 1}, {3, 1}};
+        const EngineScript kept = m_script;
+        for (int i = 0; i < 6; ++i) {
+            m_script.best = Move(5, path[i][0], path[i][1], path[i + 1][0], path[i + 1][1], 500);
+            m_script.second = Flip(0);
+            ComputerPlays();
+            LandFlight();
+        }
+        m_script.best = kept.best;
+        m_script.second = kept.second;
+        ASSERT_EQ(m_game->State().board, CarBoard());
+        ASSERT_EQ(m_game->TakeBackRing().Count(), 6);
+        ASSERT_FALSE(m_game->TakeBackRing().IsRepetition());
     }
 
     // One computer turn on the calling thread, as after a human action.
     void ComputerPlays()
     {
-        m_game->m_humanToMove = false;
-        m_game->m_computerThinking = 1;
-        m_game->PlayComputerTurn();
+        m_game->PlayComputerTurnNow();
         ExpectListsMatchBoard();
     }
+
+    CScriptedEngine* m_engine = nullptr;
 };
 
 TEST_F(ComputerTest, SecondBestIsChosenByDifferenceAndDraw)
@@ -67,8 +87,8 @@ TEST_F(ComputerTest, SecondBestIsChosenByDifferenceAndDraw)
     for (const Case& c : cases) {
         SCOPED_TRACE("d=" + std::to_string(c.d) + " r=" + std::to_string(c.r) + (c.trap ? " trap" : ""));
         StartOn(CarBoard(), White);
-        m_game->m_engine->m_trapActive = c.trap ? 1 : 0;
-        DistinctHistory();
+        ASSERT_NO_FATAL_FAILURE(DistinctHistory());
+        m_engine->m_trapActive = c.trap ? 1 : 0;   // as the engine's own search would leave it
         m_script.best = Move(5, 3, 1, 3, 0, 100 + c.d);
         m_script.second = Move(5, 3, 1, 4, 1, 100);
         m_draws = {c.r + 300};   // only the remainder by 100 counts
@@ -76,15 +96,15 @@ TEST_F(ComputerTest, SecondBestIsChosenByDifferenceAndDraw)
         ASSERT_TRUE(m_game->InFlight());
         const int toCol = c.second ? 4 : 3;
         const int toRow = c.second ? 1 : 0;
-        EXPECT_EQ(m_game->m_chosenMove.toCol, toCol);
-        EXPECT_EQ(m_game->m_chosenMove.toRow, toRow);
+        EXPECT_EQ(m_game->LastTurn().chosen.toCol, toCol);
+        EXPECT_EQ(m_game->LastTurn().chosen.toRow, toRow);
         EXPECT_EQ(m_game->LastTurn().secondChosen, c.second);
         const std::string text = m_view.Text(AnalysisControl);
         const std::string suffix = c.second ? ",电脑选用次好走法" : ",电脑选用最好走法";
         EXPECT_NE(text.find(suffix), std::string::npos) << text;
         LandFlight();
-        EXPECT_EQ(m_game->m_board[toRow][toCol].piece, 5);
-        EXPECT_EQ(m_game->m_board[1][3].piece, 0);
+        EXPECT_EQ(m_game->State().board[toRow][toCol].piece, 5);
+        EXPECT_EQ(m_game->State().board[1][3].piece, 0);
     }
 }
 
@@ -117,10 +137,10 @@ TEST_F(ComputerTest, AnalysisTextHasThreeForms)
             // A flip from a flip move: the decision text, then the flip's word.
             EXPECT_TRUE(text == std::string(c.text) + "，安全翻棋" || text == std::string(c.text) + "，危险翻棋") << text;
             EXPECT_FALSE(m_game->InFlight());
-            EXPECT_EQ(m_game->m_computerThinking, 0);
-            EXPECT_TRUE(m_game->m_humanToMove);
+            EXPECT_FALSE(m_game->State().computerThinking);
+            EXPECT_TRUE(m_game->State().humanToMove);
             EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
-            EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 1);
+            EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 1);
         } else {
             EXPECT_EQ(text, c.text);
         }
@@ -152,50 +172,61 @@ TEST_F(ComputerTest, RepetitionReplacesARepeatedBestMoveWhateverTheDraw)
         {100, 0, true, false},    // d = 100 always plays the best
         {0, 0, false, false},     // not a repeat: no random choice either
     };
-    const SquareWord car = MakeSquare(3, 1);
-    const SquareWord up = MakeSquare(3, 0);
-    const SquareWord right = MakeSquare(4, 1);
-    const SquareWord pawnFrom = MakeSquare(7, 3);
-    const SquareWord pawnTo = MakeSquare(7, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
-        StartOn(CarBoard(), White);
-        // Oldest first: A B C D A B. The two newest repeat the fifth and
-        // sixth newest; C (the fourth newest) is the Car going up.
-        CStack& stack = m_game->m_generator->m_stack;
-        stack.PushMove(pawnFrom, pawnTo, 14, 0, White);   // A
-        stack.PushMove(car, right, 5, 0, Black);          // B
-        stack.PushMove(car, up, 5, 0, Black);             // C
-        stack.PushMove(pawnTo, pawnFrom, 14, 0, White);   // D
-        stack.PushMove(pawnFrom, pawnTo, 14, 0, White);   // A
-        stack.PushMove(car, right, 5, 0, Black);          // B
-        ASSERT_TRUE(stack.IsRepetition());
+        // The computer's Car shuttles between (3, 0) and (3, 1), the human's
+        // Pawn between (7, 3) and (7, 2). Oldest first: Car down, Pawn up,
+        // Car up, Pawn down, Car down, Pawn up. The two newest repeat the
+        // fifth and sixth newest; the fourth newest is the Car going up.
+        Board board = CarBoard();
+        std::swap(board[1][3], board[0][3]);
+        StartOn(board, White);
+        m_script.second = Flip(0);
+        m_script.best = Move(5, 3, 0, 3, 1, 500);
+        ComputerPlays();
+        LandFlight();
+        m_script.best = Move(5, 3, 1, 3, 0, 500);
+        HumanMove(7, 3, 7, 2);
+        FinishWorker();
+        LandFlight();
+        m_script.best = Move(5, 3, 0, 3, 1, 500);
+        HumanMove(7, 2, 7, 3);
+        FinishWorker();
+        LandFlight();
+
         m_script.best = c.bestRepeats ? Move(5, 3, 1, 3, 0, 100 + c.d) : Move(5, 3, 1, 4, 1, 100 + c.d);
         m_script.second = Move(5, 3, 1, 2, 1, 100);
         m_draws = {c.r};
-        ComputerPlays();
+        HumanMove(7, 3, 7, 2);
+        m_game->WaitForWorkerForTest();
+        ASSERT_TRUE(m_game->TakeBackRing().IsRepetition());
+        m_view.RunPending();
+        ExpectListsMatchBoard();
         EXPECT_EQ(m_game->LastTurn().secondChosen, c.second);
-        EXPECT_EQ(m_game->m_chosenMove.toCol, c.second ? 2 : m_script.best.toCol);
+        EXPECT_EQ(m_game->LastTurn().chosen.toCol, c.second ? 2 : m_script.best.toCol);
         LandFlight();
     }
 }
 
 TEST_F(ComputerTest, NoMoveWithFaceDownPiecesLeftFlipsWhateverTheDifficulty)
 {
+    void (CGameController::*const buttons[])() = {
+        &CGameController::OnEasy, &CGameController::OnMedium, &CGameController::OnHard};
     for (int level = 0; level <= 2; ++level) {
         SCOPED_TRACE(level);
         StartOn(CarBoard(), White);
-        m_game->m_difficulty = level;
+        (m_game.get()->*buttons[level])();
+        ASSERT_EQ(m_game->State().difficulty, level);
         m_script.best = Move(0, 0, 0, 0, 0, NoMoveValue);
         m_script.second = Move(0, 0, 0, 0, 0, NoMoveValue);
         const auto sounds = m_view.m_sounds.size();
         ComputerPlays();
         const std::string text = m_view.Text(AnalysisControl);
         EXPECT_TRUE(text == "安全翻棋" || text == "危险翻棋") << text;
-        EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 1);
-        EXPECT_TRUE(m_game->m_humanToMove);
-        EXPECT_EQ(m_game->m_computerThinking, 0);
-        const StackEntry& flip = m_game->m_generator->m_stack.m_entries[0];
+        EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 1);
+        EXPECT_TRUE(m_game->State().humanToMove);
+        EXPECT_FALSE(m_game->State().computerThinking);
+        const StackEntry& flip = m_game->TakeBackRing().m_entries[0];
         EXPECT_EQ(flip.isMove, 0);
         EXPECT_EQ(flip.side, Black);
         EXPECT_EQ(m_game->LastTurn().col, flip.fromCol);
@@ -215,9 +246,9 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     ComputerPlays();
     ASSERT_TRUE(m_game->InFlight());
     // Until landing the Pawn is still on its square and in its list.
-    EXPECT_EQ(m_game->m_generator->m_whiteUp.Count(), 1);
+    EXPECT_EQ(m_game->PieceList(White, false).Count(), 1);
     EXPECT_EQ(m_view.Text(UpWhiteControl), upWhite);
-    EXPECT_EQ(m_game->m_generator->m_stack.m_entries[0].captured, 14);
+    EXPECT_EQ(m_game->TakeBackRing().m_entries[0].captured, 14);
     EXPECT_TRUE(m_view.m_sounds.empty());   // sound off: no capture sound
     bool copied = true;
     for (int i = 0; i < 20 && m_game->InFlight(); ++i)
@@ -226,20 +257,21 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     ASSERT_EQ(m_view.m_messages.size(), 1u);
     EXPECT_EQ(m_view.m_messages[0].text, "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！");
     EXPECT_EQ(m_view.m_sounds.back().filename(), "fail.wav");
-    EXPECT_EQ(m_game->m_lastWinner, Black);
+    EXPECT_EQ(m_game->State().lastWinner, Black);
     // A new game began at once, on the final board since this one was kept.
-    EXPECT_EQ(m_game->m_celebrating, 0);
-    EXPECT_EQ(m_game->m_computerThinking, 0);
-    EXPECT_TRUE(m_game->m_humanToMove);
-    EXPECT_EQ(m_game->m_board, MakeBoard({{5, 1, 5}}));
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_FALSE(m_game->State().celebrating);
+    EXPECT_FALSE(m_game->State().computerThinking);
+    EXPECT_TRUE(m_game->State().humanToMove);
+    EXPECT_EQ(m_game->State().board, MakeBoard({{5, 1, 5}}));
+    EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
     ExpectListsMatchBoard();
 }
 
 TEST_F(ComputerTest, TrapSquareFollowsItsPieceAndIsPrinted)
 {
     StartOn(CarBoard(), White);
-    CSearchEngine& engine = *m_game->m_engine;
+    // The trap as the engine's own search would have set it up.
+    CSearchEngine& engine = *m_engine;
     engine.m_trapActive = 1;
     const std::uint8_t squares[4][2] = {{0, 0}, {3, 1}, {5, 2}, {3, 1}};
     std::memcpy(engine.m_trapSquares, squares, sizeof squares);
@@ -259,8 +291,8 @@ TEST_F(ComputerTest, TrapSquareFollowsItsPieceAndIsPrinted)
 TEST_F(ComputerTest, FreshRingCountsAsRepetitionAndPlaysTheBestMove)
 {
     StartOn(CarBoard(), White);
-    for (auto& e : m_game->m_generator->m_stack.m_entries)
-        e = StackEntry{};
+    for (const StackEntry& e : m_game->TakeBackRing().m_entries)
+        ASSERT_EQ(e, StackEntry{});
     m_script.best = Move(5, 3, 1, 3, 0, 100);
     m_script.second = Move(5, 3, 1, 4, 1, 100);
     m_draws = {0};   // d = 0 and r = 0 would take the second-best otherwise
@@ -271,8 +303,9 @@ TEST_F(ComputerTest, FreshRingCountsAsRepetitionAndPlaysTheBestMove)
 TEST_F(ComputerTest, SingleMoveKeepsTheStaleSecondRecordInTheText)
 {
     StartOn(CarBoard(), White);
-    DistinctHistory();
-    m_game->m_engine->m_secondMove = Move(5, 1, 2, 2, 2, NoMoveValue);
+    ASSERT_NO_FATAL_FAILURE(DistinctHistory());
+    // What an earlier search of this engine left behind.
+    m_engine->m_secondMove = Move(5, 1, 2, 2, 2, NoMoveValue);
     m_script.secondLeftAlone = true;
     m_script.best = Move(5, 3, 1, 3, 0, 40);
     m_draws = {0};
@@ -291,67 +324,87 @@ TEST_F(RealEngineTest, BlockedComputerWithNothingToFlipLosesForEveryEngine)
     const Board board = MakeBoard({{0, 0, 3}, {1, 0, 8}, {0, 1, 9}});
     for (int index = 0; index <= 5; ++index) {
         SCOPED_TRACE(index);
-        m_game->Settings().m_engineIndex = index;
-        m_game->m_baseDepth = 1;
-        StartOn(board, White);
+        m_view.m_settingsScript = [index](GameSettingsValues& s) {
+            s.m_engineIndex = index;
+            s.m_searchDepth = 1;
+        };
+        m_game->OnSettings();
+        ASSERT_EQ(m_game->Settings().m_engineIndex, index);
+        // The human gives Black to the computer, which searches on a worker.
+        StartOn(board, Black);
         m_view.m_messages.clear();
         m_view.m_soundChecked = false;
-        m_game->m_humanToMove = false;
-        m_game->m_computerThinking = 1;
-        m_game->StartComputerTurn();
+        m_game->OnSwapSides();
+        ASSERT_EQ(m_game->State().humanSide, White);
+        ASSERT_TRUE(m_game->State().computerThinking);
         FinishWorker();
         ExpectListsMatchBoard();
         EXPECT_EQ(m_game->LastTurn().action, ComputerAction::NoMoveWin);
         ASSERT_EQ(m_view.m_messages.size(), 1u);
         EXPECT_EQ(m_view.m_messages[0].text, "恭禧你，再接再励吧！");
         EXPECT_EQ(m_view.m_sounds.back().filename(), "win.wav");
-        EXPECT_EQ(m_game->m_celebrating, 1);
-        EXPECT_EQ(m_game->m_burstsLeft, 2);
-        EXPECT_EQ(m_game->m_sparksAlive, 0);
-        EXPECT_EQ(m_game->m_lastWinner, White);
+        EXPECT_TRUE(m_game->State().celebrating);
+        EXPECT_EQ(m_game->State().lastWinner, White);
         // The turn never ends: clicks get the notice until the fireworks end.
-        EXPECT_EQ(m_game->m_computerThinking, 1);
+        EXPECT_TRUE(m_game->State().computerThinking);
         Click(1, 0);
         EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
-        EXPECT_FALSE(m_game->m_pieceLifted);
+        EXPECT_FALSE(m_game->State().lift.active);
+
+        // One burst for each of the human's two pieces, the first launched
+        // by the very next frame; then the next game.
+        const std::size_t soundsBefore = m_view.m_sounds.size();
+        FireworksFrame frame;
+        ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+        EXPECT_EQ(frame.count, 50);
+        ASSERT_EQ(m_view.m_sounds.size(), soundsBefore + 1);
+        EXPECT_EQ(m_view.m_sounds.back().filename(), "fire.wav");
+        for (int i = 0; i < 1000 && m_game->State().celebrating; ++i)
+            m_game->AdvanceFireworks(frame);
+        ASSERT_FALSE(m_game->State().celebrating);
+        int bursts = 0;
+        for (std::size_t i = soundsBefore; i < m_view.m_sounds.size(); ++i)
+            bursts += m_view.m_sounds[i].filename() == "fire.wav" ? 1 : 0;
+        EXPECT_EQ(bursts, 2);
+        EXPECT_FALSE(m_game->State().computerThinking);
+        EXPECT_TRUE(m_game->State().humanToMove);
+        ExpectListsMatchBoard();
     }
 }
 
 TEST_F(RealEngineTest, SwapAtTheStartMakesTheComputerOpenWithAFlip)
 {
-    m_game->m_baseDepth = 1;
-    m_game->m_difficulty = 0;
+    m_game->SetLevel(0, 1);
     m_game->OnReplay();
     m_game->OnSwapSides();
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_FALSE(m_game->m_humanToMove);
-    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_FALSE(m_game->State().humanToMove);
+    EXPECT_TRUE(m_game->State().computerThinking);
     FinishWorker();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 31);
-    EXPECT_TRUE(m_game->m_sideUndecided);
-    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 31);
+    EXPECT_TRUE(m_game->State().sideUndecided);
+    EXPECT_TRUE(m_game->State().humanToMove);
     // The human's first flip still decides the colour.
     int col = 0, row = 0;
-    while (m_game->m_board[row][col].cover != FaceDown)
+    while (m_game->State().board[row][col].cover != FaceDown)
         if (++col == 8) {
             col = 0;
             ++row;
         }
-    const bool white = IsWhitePiece(m_game->m_board[row][col].piece);
+    const bool white = IsWhitePiece(m_game->State().board[row][col].piece);
     Click(col, row);
-    EXPECT_EQ(m_game->m_humanSide, white ? White : Black);
+    EXPECT_EQ(m_game->State().humanSide, white ? White : Black);
     FinishWorker();
     ExpectListsMatchBoard();
 }
 
 TEST_F(RealEngineTest, ClosingDuringASearchStopsItAndDropsItsResult)
 {
-    m_game->m_baseDepth = 10;
-    m_game->m_difficulty = 2;
+    m_game->SetLevel(2, 10);
     m_game->OnReplay();
     m_game->OnSwapSides();
-    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_TRUE(m_game->State().computerThinking);
     const auto start = std::chrono::steady_clock::now();
     m_game.reset();   // must stop the search, join and free without a crash
     const auto took = std::chrono::steady_clock::now() - start;

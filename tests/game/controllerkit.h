@@ -103,11 +103,8 @@ protected:
     // A fresh game on this board, the human playing humanSide, human to move.
     void StartOn(const Board& board, Side humanSide, int mode = HumanVsComputer)
     {
-        m_game->m_gameMode = mode;
-        m_game->m_board = board;
-        m_game->m_humanSide = humanSide;
-        m_game->m_dealOption = 2;
-        m_game->StartGame();
+        m_game->SetMode(mode);
+        m_game->StartGameOn(board, humanSide);
         ExpectListsMatchBoard();
     }
 
@@ -126,7 +123,7 @@ protected:
     void Click(int col, int row)
     {
         m_game->OnBoardClick(PixelX(col), PixelY(row));
-        if (m_game->m_computerThinking == 0)
+        if (!m_game->State().computerThinking)
             ExpectListsMatchBoard();
     }
 
@@ -134,7 +131,7 @@ protected:
     void HumanMove(int fromCol, int fromRow, int toCol, int toRow)
     {
         Click(fromCol, fromRow);
-        ASSERT_TRUE(m_game->m_pieceLifted);
+        ASSERT_TRUE(m_game->State().lift.active);
         m_game->OnBoardDrag(PixelX(toCol), PixelY(toRow));
         Click(toCol, toRow);
     }
@@ -142,7 +139,7 @@ protected:
     // Lets a threaded computer turn finish and runs what it posted.
     void FinishWorker()
     {
-        m_game->WaitForWorker();
+        m_game->WaitForWorkerForTest();
         m_view.RunPending();
         ExpectListsMatchBoard();
     }
@@ -166,19 +163,22 @@ protected:
         const CGameController& g = *m_game;
         for (int r = 0; r < BoardRows; ++r)
             for (int c = 0; c < BoardCols; ++c) {
-                const BoardCell& cell = g.m_board[r][c];
+                const BoardCell& cell = g.State().board[r][c];
                 if (cell.piece == 0)
                     continue;
                 ASSERT_LE(cell.piece, 14) << "square " << c << "," << r;
                 (cell.cover == FaceDown ? down : up)[cell.piece]++;
             }
         if (g.InFlight())
-            up[g.m_flightPiece]++;
-        const CMoveGenerator& gen = *g.m_generator;
+            up[g.Flight().piece]++;
+        const CLList& blackDownList = g.PieceList(Black, true);
+        const CLList& whiteDownList = g.PieceList(White, true);
+        const CLList& blackUpList = g.PieceList(Black, false);
+        const CLList& whiteUpList = g.PieceList(White, false);
         for (int code = 1; code <= 14; ++code) {
             const bool black = code <= 7;
-            const CLList& d = black ? gen.m_blackDown : gen.m_whiteDown;
-            const CLList& u = black ? gen.m_blackUp : gen.m_whiteUp;
+            const CLList& d = black ? blackDownList : whiteDownList;
+            const CLList& u = black ? blackUpList : whiteUpList;
             EXPECT_EQ(d.CountOf(static_cast<std::uint8_t>(code)), down[code]) << "face-down code " << code;
             EXPECT_EQ(u.CountOf(static_cast<std::uint8_t>(code)), up[code]) << "face-up code " << code;
         }
@@ -187,10 +187,10 @@ protected:
             (code <= 7 ? blackDown : whiteDown) += down[code];
             (code <= 7 ? blackUp : whiteUp) += up[code];
         }
-        EXPECT_EQ(gen.m_blackDown.Count(), blackDown);
-        EXPECT_EQ(gen.m_whiteDown.Count(), whiteDown);
-        EXPECT_EQ(gen.m_blackUp.Count(), blackUp);
-        EXPECT_EQ(gen.m_whiteUp.Count(), whiteUp);
+        EXPECT_EQ(blackDownList.Count(), blackDown);
+        EXPECT_EQ(whiteDownList.Count(), whiteDown);
+        EXPECT_EQ(blackUpList.Count(), blackUp);
+        EXPECT_EQ(whiteUpList.Count(), whiteUp);
     }
 
     CHeadlessView m_view;

@@ -2,13 +2,26 @@
 
 #include "controllerkit.h"
 
+#include <functional>
+
 namespace {
 
 using namespace testkit;
 
 class DealTest : public ControllerTest {
 protected:
-    DealTest() { UseScriptedEngine(); }
+    // Scripted engines as the kit makes them, with a handle on the one the
+    // controller plays with now (the controller owns it).
+    DealTest()
+    {
+        m_game->SetEngineFactory([this](int) {
+            ++m_script.created;
+            m_engine = new CScriptedEngine(&m_script);
+            return m_engine;
+        });
+    }
+
+    CSearchEngine* m_engine = nullptr;
 };
 
 TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
@@ -25,20 +38,20 @@ TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        m_game->m_gameMode = c.mode;
+        m_game->SetMode(c.mode);
         m_draws = {5, 17, 3, 30, 11, 2, 8, 0, 19, 23};
         m_game->OnReplay();
         ExpectListsMatchBoard();
         int counts[15] = {};
         for (int r = 0; r < 4; ++r)
             for (int col = 0; col < 8; ++col) {
-                EXPECT_EQ(m_game->m_board[r][col].cover, c.cover);
-                counts[m_game->m_board[r][col].piece]++;
+                EXPECT_EQ(m_game->State().board[r][col].cover, c.cover);
+                counts[m_game->State().board[r][col].piece]++;
             }
         const int perKind[8] = {0, 1, 2, 2, 2, 2, 2, 5};
         for (int code = 1; code <= 14; ++code)
             EXPECT_EQ(counts[code], perKind[PieceKind(code)]) << code;
-        EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+        EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
         EXPECT_EQ(m_view.m_title, c.title);
         const char* const full = "将：1;士：2;象：2;马：2;车：2;炮：2;兵：5;";
         const char* const none = "将：0;士：0;象：0;马：0;车：0;炮：0;兵：0;";
@@ -48,9 +61,9 @@ TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
         EXPECT_EQ(m_view.Text(UpBlackControl), std::string("黑方：") + (melee ? full : none));
         EXPECT_EQ(m_view.Text(UpWhiteControl), std::string("白方: ") + (melee ? full : none));
         // No piece face up: the deepest search; all face up: the base depth.
-        EXPECT_EQ(m_game->m_engine->m_fullDepth, m_game->m_baseDepth + (melee ? 0 : 4));
-        EXPECT_EQ(m_game->m_humanSide, melee ? White : Black);
-        EXPECT_TRUE(m_game->m_sideUndecided);
+        EXPECT_EQ(m_engine->m_fullDepth, m_game->State().baseDepth + (melee ? 0 : 4));
+        EXPECT_EQ(m_game->State().humanSide, melee ? White : Black);
+        EXPECT_TRUE(m_game->State().sideUndecided);
     }
 }
 
@@ -64,70 +77,108 @@ TEST_F(DealTest, ShuffleExchangesInTheGivenOrder)
     EXPECT_GE(m_seeds, 1);
     const int expected[8] = {7, 7, 7, 7, 14, 14, 14, 14};   // indices 1..8
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(m_game->m_board[0][k].piece, expected[k]) << k;
-    EXPECT_EQ(m_game->m_board[3][6].piece, 8);   // index 31: White King
-    EXPECT_EQ(m_game->m_board[3][7].piece, 7);   // index 0: Black Pawn
+        EXPECT_EQ(m_game->State().board[0][k].piece, expected[k]) << k;
+    EXPECT_EQ(m_game->State().board[3][6].piece, 8);   // index 31: White King
+    EXPECT_EQ(m_game->State().board[3][7].piece, 7);   // index 0: Black Pawn
 }
 
 TEST_F(DealTest, FixedTestPositionSwitchesToHumanWhiteAgainstComputer)
 {
-    m_game->m_gameMode = Melee;
+    m_game->SetMode(Melee);
     m_game->OnDebugSwitch();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_gameMode, HumanVsComputer);
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_FALSE(m_game->m_sideUndecided);
+    EXPECT_EQ(m_game->State().mode, HumanVsComputer);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_FALSE(m_game->State().sideUndecided);
     EXPECT_EQ(m_view.Text(DebugButton), "正式");
     const Board expected = MakeBoard({{0, 0, 7}, {3, 0, 6}, {1, 1, 3}, {6, 1, 2}, {4, 2, 4}, {3, 3, 12}});
-    EXPECT_EQ(m_game->m_board, expected);
+    EXPECT_EQ(m_game->State().board, expected);
 
     // A new game after a decided one stays on the test position...
     m_game->StartGame();
-    EXPECT_EQ(m_game->m_board, expected);
+    EXPECT_EQ(m_game->State().board, expected);
     // ...but the new-game command deals at random and keeps the button text.
     m_game->OnReplay();
-    EXPECT_NE(m_game->m_board, expected);
+    EXPECT_NE(m_game->State().board, expected);
     EXPECT_EQ(m_view.Text(DebugButton), "正式");
     // The switch tests the option, not the text: it turns the test position on.
     m_game->OnDebugSwitch();
-    EXPECT_EQ(m_game->m_board, expected);
+    EXPECT_EQ(m_game->State().board, expected);
     m_game->OnDebugSwitch();
     EXPECT_EQ(m_view.Text(DebugButton), "调试");
-    EXPECT_NE(m_game->m_board, expected);
+    EXPECT_NE(m_game->State().board, expected);
     ExpectListsMatchBoard();
 }
 
 TEST_F(DealTest, KeptBoardRebuildsListsWithLiftedAsFaceUpAndEmptiesTheStack)
 {
+    // A flip of the game before leaves an entry in the take-back ring.
+    StartOn(MakeBoard({{0, 0, 7, FaceDown}, {7, 3, 8, FaceDown}}), Black, HumanVsHuman);
+    Click(0, 0);
+    ASSERT_EQ(m_game->TakeBackRing().Count(), 1);
+
     const Board board = MakeBoard({{0, 0, 5, Lifted}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
-    m_game->m_generator->m_stack.PushFlip(MakeSquare(0, 0), 0);
     StartOn(board, White);
-    EXPECT_EQ(m_game->m_board, board);
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
-    EXPECT_FALSE(m_game->m_sideUndecided);
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_EQ(m_game->m_generator->m_blackUp.CountOf(5), 1);
+    EXPECT_EQ(m_game->State().board, board);
+    EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
+    EXPECT_FALSE(m_game->State().sideUndecided);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_EQ(m_game->PieceList(Black, false).CountOf(5), 1);
 }
 
 TEST_F(DealTest, StartGameReplacesTheEngineClearsTransientStateAndEndsTheDemo)
 {
-    UseScriptedEngine();
-    m_game->OnReplay();
-    m_game->m_engine->m_trapActive = 1;
-    m_game->OnDemo();
-    m_game->m_celebrating = 1;
-    m_game->m_pieceLifted = true;
-    m_game->m_humanToMove = false;
-    const int created = m_script.created;
-    m_game->StartGame();
-    EXPECT_EQ(m_script.created, created + 1);
-    EXPECT_EQ(m_game->m_engine->m_trapActive, 0);
-    EXPECT_EQ(m_game->m_celebrating, 0);
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    EXPECT_TRUE(m_game->m_humanToMove);
-    EXPECT_EQ(m_game->m_demoOn, 0);
-    EXPECT_EQ(m_view.Text(DemoButton), "演示");
-    ExpectListsMatchBoard();
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"fireworks running and a piece lifted on the final position",
+            [this] {
+                StartOn(MakeBoard({{3, 1, 12}, {5, 1, 4}, {0, 3, 14}}), White);
+                HumanMove(3, 1, 5, 1);
+                ASSERT_TRUE(m_game->State().celebrating);
+                Click(0, 3);
+                ASSERT_TRUE(m_game->State().lift.active);
+            }},
+        {"the computer thinking after the human's move",
+            [this] {
+                StartOn(MakeBoard({{3, 1, 12}, {5, 1, 4}, {0, 3, 7}}), White);
+                m_script.best = Move(7, 0, 3, 0, 2, 0);
+                m_script.second = m_script.best;
+                HumanMove(3, 1, 3, 2);
+                // The search is over but its result waits for the window.
+                m_game->WaitForWorkerForTest();
+                ASSERT_EQ(m_view.PendingCount(), 1);
+                ASSERT_TRUE(m_game->State().computerThinking);
+                ASSERT_FALSE(m_game->State().humanToMove);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.reach());
+        m_engine->m_trapActive = 1;
+        m_game->OnDemo();
+        ASSERT_TRUE(m_game->State().demoOn);
+        const int created = m_script.created;
+        m_game->StartGame();
+        EXPECT_EQ(m_script.created, created + 1);
+        EXPECT_EQ(m_engine->m_trapActive, 0);
+        EXPECT_FALSE(m_game->State().celebrating);
+        EXPECT_FALSE(m_game->State().lift.active);
+        EXPECT_TRUE(m_game->State().humanToMove);
+        EXPECT_FALSE(m_game->State().computerThinking);
+        EXPECT_FALSE(m_game->State().demoOn);
+        EXPECT_EQ(m_view.Text(DemoButton), "演示");
+        EXPECT_EQ(m_game->DemoButtonText(), "演示");
+        ExpectListsMatchBoard();
+        // Whatever the old game's turn posted never lands in the new one.
+        const Board board = m_game->State().board;
+        m_view.RunPending();
+        EXPECT_EQ(m_game->State().board, board);
+        EXPECT_FALSE(m_game->InFlight());
+        EXPECT_TRUE(m_game->State().humanToMove);
+    }
 }
 
 TEST_F(DealTest, TitleFollowsTheModeOnlyAtTheNextGame)
@@ -136,7 +187,7 @@ TEST_F(DealTest, TitleFollowsTheModeOnlyAtTheNextGame)
     EXPECT_EQ(m_view.m_title, "Duvora:人机大战");
     m_view.m_settingsScript = [](GameSettingsValues& s) { s.m_gameMode = HumanVsHuman; };
     m_game->OnSettings();
-    EXPECT_EQ(m_game->m_gameMode, HumanVsHuman);
+    EXPECT_EQ(m_game->State().mode, HumanVsHuman);
     EXPECT_EQ(m_view.m_title, "Duvora:人机大战");
     m_game->OnReplay();
     EXPECT_EQ(m_view.m_title, "Duvora:人人大战");
@@ -146,10 +197,10 @@ TEST_F(DealTest, InitialiseStartsAMediumFaceDownGameWithTheHumanAsBlack)
 {
     m_game->Initialise();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_difficulty, 1);
-    EXPECT_EQ(m_game->m_baseDepth, 5);
-    EXPECT_EQ(m_game->m_humanSide, Black);
-    EXPECT_EQ(m_game->m_generator->m_blackDown.Count(), 16);
+    EXPECT_EQ(m_game->State().difficulty, 1);
+    EXPECT_EQ(m_game->State().baseDepth, 5);
+    EXPECT_EQ(m_game->State().humanSide, Black);
+    EXPECT_EQ(m_game->PieceList(Black, true).Count(), 16);
     EXPECT_EQ(m_game->Settings().m_engineIndex, 5);
 }
 

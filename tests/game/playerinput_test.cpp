@@ -9,27 +9,43 @@ using namespace testkit;
 class InputTest : public ControllerTest {
 protected:
     InputTest() { UseScriptedEngine(); }
+
+    // A random deal as a new game makes it, no colour chosen yet, with every
+    // draw 0 (square k gets deal index k + 1, the last square index 0):
+    //   7  7  7  7  14 14 14 14
+    //   14 3  3  10 10 2  2  9
+    //   9  6  6  13 13 4  4  11
+    //   11 5  5  12 12 1  8  7
+    void StartZeroDeal(Side humanSide, int mode)
+    {
+        m_defaultDraw = 0;
+        m_game->SetMode(mode);
+        m_game->StartDealAs(humanSide);
+        m_defaultDraw = 99;
+        ExpectListsMatchBoard();
+        ASSERT_TRUE(m_game->State().sideUndecided);
+    }
 };
 
 TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
 {
-    // A White piece under (2, 1): the human becomes White whatever the
-    // previous game said, the computer (Black) answers by flipping.
-    m_game->m_humanSide = Black;
-    const Board board = MakeBoard({{2, 1, 11, FaceDown}, {5, 2, 4, FaceDown}, {6, 3, 7, FaceDown}});
-    m_game->m_board = board;
-    m_game->m_dealOption = 2;
-    m_game->StartGame();
-    m_game->m_sideUndecided = true;   // as after a random deal
+    // A White Horse under (7, 2): the human becomes White whatever the new
+    // game said, the computer (Black) answers by flipping.
+    ASSERT_NO_FATAL_FAILURE(StartZeroDeal(Black, HumanVsComputer));
+    ASSERT_EQ(m_game->State().humanSide, Black);
+    const Board& board = m_game->State().board;
+    ASSERT_EQ(board[2][7].piece, WhiteHorse);
+    ASSERT_EQ(board[2][5].piece, BlackHorse);
+    ASSERT_EQ(board[2][6].piece, BlackHorse);
     m_script.best = Flip(0);
     m_script.second = Flip(0);
-    Click(2, 1);
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_FALSE(m_game->m_sideUndecided);
-    EXPECT_EQ(m_game->m_computerThinking, 1);
-    EXPECT_FALSE(m_game->m_humanToMove);
+    Click(7, 2);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_FALSE(m_game->State().sideUndecided);
+    EXPECT_TRUE(m_game->State().computerThinking);
+    EXPECT_FALSE(m_game->State().humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
-    const StackEntry flip = m_game->m_generator->m_stack.m_entries[0];
+    const StackEntry flip = m_game->TakeBackRing().m_entries[0];
     EXPECT_EQ(flip.isMove, 0);
     EXPECT_EQ(flip.side, Black);   // the side before the flip decided it
     EXPECT_EQ(m_view.m_sounds.back().filename(), "click.wav");
@@ -37,48 +53,49 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     // Clicks during the computer's turn are refused with the notice.
     Click(5, 2);
     EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
-    EXPECT_EQ(m_game->m_board[2][5].cover, FaceDown);
+    EXPECT_EQ(board[2][5].cover, FaceDown);
 
     FinishWorker();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_computerThinking, 0);
-    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_FALSE(m_game->State().computerThinking);
+    EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
-    EXPECT_EQ(m_game->m_generator->m_whiteDown.Count() + m_game->m_generator->m_blackDown.Count(), 1);
+    // One flip each.
+    EXPECT_EQ(m_game->PieceList(White, true).Count() + m_game->PieceList(Black, true).Count(), 30);
 
-    // A second flip by the same player keeps the colour.
-    const int faceDown = m_game->m_board[2][5].cover == FaceDown ? 5 : 6;
-    const int row = faceDown == 5 ? 2 : 3;
-    Click(faceDown, row);
-    EXPECT_EQ(m_game->m_humanSide, White);
+    // A second flip by the same player, of a Black piece, keeps the colour.
+    const int col = board[2][5].cover == FaceDown ? 5 : 6;
+    Click(col, 2);
+    EXPECT_EQ(m_game->State().humanSide, White);
     FinishWorker();
     ExpectListsMatchBoard();
 }
 
 TEST_F(InputTest, TwoHumansAlternateAndNoComputerTurnStarts)
 {
-    const Board board = MakeBoard({{0, 0, 12, FaceDown}, {1, 0, 3, FaceDown}, {7, 3, 10, FaceDown}, {6, 3, 6, FaceDown}});
-    StartOn(board, Black, HumanVsHuman);
-    m_game->m_sideUndecided = true;
-    Click(0, 0);   // White Car: the first player is White
+    ASSERT_NO_FATAL_FAILURE(StartZeroDeal(Black, HumanVsHuman));
+    const Board& board = m_game->State().board;
+    ASSERT_EQ(board[3][3].piece, WhiteCar);
+    ASSERT_EQ(board[3][2].piece, BlackCar);
+    Click(3, 3);   // White Car: the first player is White
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_FALSE(m_game->m_humanToMove);
-    EXPECT_EQ(m_game->m_computerThinking, 0);
+    EXPECT_EQ(m_game->State().humanSide, White);
+    EXPECT_FALSE(m_game->State().humanToMove);
+    EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_EQ(m_script.rootSearches, 0);
     EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
 
     // Black to move: the White Car cannot be lifted.
-    Click(0, 0);
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    Click(1, 0);   // Black flips an Elephant
-    EXPECT_TRUE(m_game->m_humanToMove);
+    Click(3, 3);
+    EXPECT_FALSE(m_game->State().lift.active);
+    Click(2, 3);   // Black flips a Car
+    EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
-    HumanMove(0, 0, 1, 0);   // the Car takes the Elephant
+    HumanMove(3, 3, 2, 3);   // the White Car takes it
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_board[0][1].piece, 12);
-    EXPECT_EQ(m_game->m_board[0][0].piece, 0);
-    EXPECT_EQ(m_game->m_board[0][0].cover, Lifted);   // the origin keeps its cover
+    EXPECT_EQ(board[3][2].piece, WhiteCar);
+    EXPECT_EQ(board[3][3].piece, 0);
+    EXPECT_EQ(board[3][3].cover, Lifted);   // the origin keeps its cover
     EXPECT_EQ(m_view.m_sounds.back().filename(), "car.wav");
     EXPECT_EQ(m_script.rootSearches, 0);
     EXPECT_TRUE(m_view.m_messages.empty());
@@ -95,8 +112,8 @@ TEST_F(InputTest, TwoHumansGameEndsWithoutSoundAndStartsAgain)
     EXPECT_EQ(m_view.m_messages[0].text, "黑方已输，恭禧白方");
     EXPECT_EQ(m_view.m_messages[0].caption, "");
     EXPECT_EQ(m_view.m_sounds.size(), sounds + 1);   // only the capture sound
-    EXPECT_EQ(m_game->m_lastWinner, White);
-    EXPECT_EQ(m_game->m_celebrating, 0);
+    EXPECT_EQ(m_game->State().lastWinner, White);
+    EXPECT_FALSE(m_game->State().celebrating);
 }
 
 TEST_F(InputTest, DropSquareIsTakenFromTheImageCentreWithoutTheMargin)
@@ -122,13 +139,13 @@ TEST_F(InputTest, DropSquareIsTakenFromTheImageCentreWithoutTheMargin)
         const Board board = MakeBoard({{3, 1, 12}, {0, 3, 7, FaceDown}, {7, 3, 1, FaceDown}});
         StartOn(board, White);
         Click(3, 1);
-        ASSERT_TRUE(m_game->m_pieceLifted);
-        EXPECT_EQ(m_game->m_board[1][3].cover, Lifted);
+        ASSERT_TRUE(m_game->State().lift.active);
+        EXPECT_EQ(m_game->State().board[1][3].cover, Lifted);
         m_game->OnBoardDrag(c.x, c.y);
-        EXPECT_GE(m_game->m_dragX, 0);
-        EXPECT_LE(m_game->m_dragX, 580);
-        EXPECT_GE(m_game->m_dragY, 0);
-        EXPECT_LE(m_game->m_dragY, 260);
+        EXPECT_GE(m_game->State().lift.dragX, 0);
+        EXPECT_LE(m_game->State().lift.dragX, 580);
+        EXPECT_GE(m_game->State().lift.dragY, 0);
+        EXPECT_LE(m_game->State().lift.dragY, 260);
         // Click anywhere: the drop goes by the image, not by the click.
         m_script.best = Flip(0);
         m_script.second = Flip(0);
@@ -136,10 +153,10 @@ TEST_F(InputTest, DropSquareIsTakenFromTheImageCentreWithoutTheMargin)
         FinishWorker();
         ExpectListsMatchBoard();
         if (c.col == 3 && c.row == 1) {
-            EXPECT_TRUE(m_game->m_pieceLifted);   // a move onto its own square is never legal
+            EXPECT_TRUE(m_game->State().lift.active);   // a move onto its own square is never legal
         } else {
-            EXPECT_FALSE(m_game->m_pieceLifted);
-            EXPECT_EQ(m_game->m_board[c.row][c.col].piece, 12);
+            EXPECT_FALSE(m_game->State().lift.active);
+            EXPECT_EQ(m_game->State().board[c.row][c.col].piece, 12);
         }
     }
 }
@@ -154,34 +171,34 @@ TEST_F(InputTest, LiftPutBackCancelAndRefusedDrops)
     m_game->OnBoardClick(100, 330);
     m_game->OnBoardClick(9, 100);
     Click(0, 3);   // Black Pawn, not White's
-    EXPECT_FALSE(m_game->m_pieceLifted);
+    EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_view.m_repaints, repaints);
 
     // Lift, then click on its own square without moving: put back.
     Click(3, 1);
-    EXPECT_EQ(m_game->m_dragX, PixelX(3) - 40);
+    EXPECT_EQ(m_game->State().lift.dragX, PixelX(3) - 40);
     Click(3, 1);
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    EXPECT_EQ(m_game->m_board[1][3].cover, FaceUp);
+    EXPECT_FALSE(m_game->State().lift.active);
+    EXPECT_EQ(m_game->State().board[1][3].cover, FaceUp);
 
     // A drop across the face-down piece is refused; the piece stays lifted.
     Click(3, 1);
     m_game->OnBoardDrag(PixelX(5), PixelY(1));
     Click(6, 2);
-    EXPECT_TRUE(m_game->m_pieceLifted);
-    EXPECT_EQ(m_game->m_board[1][5].piece, 1);
+    EXPECT_TRUE(m_game->State().lift.active);
+    EXPECT_EQ(m_game->State().board[1][5].piece, 1);
     ExpectListsMatchBoard();
 
     // The right button puts it back; with nothing lifted it does nothing.
     m_game->OnCancelLift();
-    EXPECT_FALSE(m_game->m_pieceLifted);
-    EXPECT_EQ(m_game->m_board[1][3].cover, FaceUp);
+    EXPECT_FALSE(m_game->State().lift.active);
+    EXPECT_EQ(m_game->State().board[1][3].cover, FaceUp);
     const int after = m_view.m_repaints;
     m_game->OnCancelLift();
     EXPECT_EQ(m_view.m_repaints, after);
     // Dragging with nothing lifted changes nothing.
     m_game->OnBoardDrag(500, 200);
-    EXPECT_EQ(m_game->m_dragX, PixelX(5) - 40);
+    EXPECT_EQ(m_game->State().lift.dragX, PixelX(5) - 40);
     ExpectListsMatchBoard();
 }
 
@@ -192,10 +209,10 @@ TEST_F(InputTest, LiftAtTheBottomRightEdgeNeverDropsOffTheBoard)
     const Board board = MakeBoard({{7, 3, 12}, {0, 0, 7, FaceDown}});
     StartOn(board, White);
     m_game->OnBoardClick(645, 325);
-    ASSERT_TRUE(m_game->m_pieceLifted);
+    ASSERT_TRUE(m_game->State().lift.active);
     m_game->OnBoardClick(645, 325);
-    EXPECT_FALSE(m_game->m_pieceLifted);   // its own square: put back
-    EXPECT_EQ(m_game->m_board[3][7], (BoardCell{12, FaceUp}));
+    EXPECT_FALSE(m_game->State().lift.active);   // its own square: put back
+    EXPECT_EQ(m_game->State().board[3][7], (BoardCell{12, FaceUp}));
     ExpectListsMatchBoard();
 }
 
@@ -215,46 +232,65 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     ASSERT_EQ(m_view.m_messages.size(), 1u);
     EXPECT_EQ(m_view.m_messages[0].text, "恭禧你，再接再励吧！");
     EXPECT_EQ(m_view.m_sounds.back().filename(), "win.wav");   // plays with sound off
-    EXPECT_EQ(m_game->m_celebrating, 1);
-    EXPECT_EQ(m_game->m_sparksAlive, 0);
-    EXPECT_EQ(m_game->m_burstsLeft, 3);   // White's three pieces left
-    EXPECT_EQ(m_game->m_computerThinking, 0);
-    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_TRUE(m_game->State().celebrating);
+    EXPECT_FALSE(m_game->State().computerThinking);
+    EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), "earlier");
     EXPECT_EQ(m_script.rootSearches, 0);
+    // Fresh fireworks launch a burst at the first repaint.
+    FireworksFrame frame;
+    auto sounds = m_view.m_sounds.size();
+    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    EXPECT_EQ(frame.count, 50);
+    ASSERT_EQ(m_view.m_sounds.size(), sounds + 1);
+    EXPECT_EQ(m_view.m_sounds.back().filename(), "fire.wav");
 
     // The final position still takes clicks; another move repeats the win.
     HumanMove(5, 1, 5, 2);
     EXPECT_EQ(m_view.m_messages.size(), 2u);
-    EXPECT_EQ(m_game->m_burstsLeft, 3);
     ExpectListsMatchBoard();
+    // The fireworks start over: a new burst at once although the sparks of
+    // the first are still alive, and one burst for each of White's three
+    // pieces left.
+    int bursts = 0;
+    for (int i = 0; i < 100; ++i) {
+        sounds = m_view.m_sounds.size();
+        if (!m_game->AdvanceFireworks(frame))
+            break;
+        if (i == 0) {
+            EXPECT_EQ(m_view.m_sounds.size(), sounds + 1);
+        }
+        bursts += m_view.m_sounds.size() > sounds;
+    }
+    EXPECT_EQ(bursts, 3);
+    EXPECT_FALSE(m_game->State().celebrating);
 }
 
 TEST_F(InputTest, MeleeHumanPlaysWhiteAndAFlipDoesNotStartTheComputer)
 {
     const Board board = MakeBoard({{3, 1, 12}, {5, 1, 4}, {0, 0, 2, FaceDown}, {7, 3, 6}});
     StartOn(board, Black, Melee);
-    EXPECT_EQ(m_game->m_humanSide, White);
+    EXPECT_EQ(m_game->State().humanSide, White);
     Click(0, 0);
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_computerThinking, 0);
-    EXPECT_FALSE(m_game->m_humanToMove);
-    EXPECT_EQ(m_game->m_humanSide, White);   // a loaded board: the side is fixed
+    EXPECT_FALSE(m_game->State().computerThinking);
+    EXPECT_FALSE(m_game->State().humanToMove);
+    EXPECT_EQ(m_game->State().humanSide, White);   // a loaded board: the side is fixed
 
     StartOn(board, Black, Melee);
     m_script.best = Move(6, 7, 3, 7, 2, 0);
     m_script.second = Move(6, 7, 3, 6, 3, 0);
     m_defaultDraw = 99;
     HumanMove(3, 1, 3, 2);
-    EXPECT_EQ(m_game->m_computerThinking, 1);
+    EXPECT_TRUE(m_game->State().computerThinking);
     FinishWorker();
-    EXPECT_EQ(m_game->m_board[3][7].piece, 0);   // the flying piece left its square
+    EXPECT_EQ(m_game->State().board[3][7].piece, 0);   // the flying piece left its square
     EXPECT_TRUE(m_game->InFlight());
     ExpectListsMatchBoard();
     LandFlight();
-    EXPECT_EQ(m_game->m_board[2][7].piece, 6);
-    EXPECT_EQ(m_game->m_computerThinking, 0);
-    EXPECT_TRUE(m_game->m_humanToMove);
+    EXPECT_EQ(m_game->State().board[2][7].piece, 6);
+    EXPECT_FALSE(m_game->State().computerThinking);
+    EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
 }
 

@@ -93,7 +93,8 @@ void CSoakRunner::PrepareSide(Side side, const SoakPlayer& player)
         m_game->OnMedium();
     else
         m_game->OnHard();
-    m_game->m_engine->ApplyDepthRule(m_game->m_baseDepth);
+    // The buttons' level applies from the next action; the turn comes now.
+    m_game->SetLevel(m_game->State().difficulty, m_game->State().baseDepth);
 }
 
 bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
@@ -104,7 +105,7 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
     int up[15] = {};
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) {
-            const BoardCell& cell = g.m_board[r][c];
+            const BoardCell& cell = g.State().board[r][c];
             if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > Lifted)
                 why << "square (" << r << "," << c << ") holds code " << int(cell.piece) << " cover " << cell.cover
                     << "; ";
@@ -116,13 +117,14 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
                 why << "empty square (" << r << "," << c << ") is face down; ";
         }
     if (g.InFlight()) {
-        if (g.m_flightPiece < 1 || g.m_flightPiece > 14)
-            why << "flying code " << int(g.m_flightPiece) << "; ";
+        const PieceCode flying = g.Flight().piece;
+        if (flying < 1 || flying > 14)
+            why << "flying code " << int(flying) << "; ";
         else
-            up[g.m_flightPiece]++;
+            up[flying]++;
     }
-    const CMoveGenerator& gen = *g.m_generator;
-    const CLList* lists[2][2] = {{&gen.m_blackDown, &gen.m_blackUp}, {&gen.m_whiteDown, &gen.m_whiteUp}};
+    const CLList* lists[2][2] = {{&g.PieceList(Black, true), &g.PieceList(Black, false)},
+                                 {&g.PieceList(White, true), &g.PieceList(White, false)}};
     int listed[2][2] = {};
     for (int code = 1; code <= 14; ++code) {
         const int side = code <= 7 ? 0 : 1;
@@ -137,9 +139,9 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
         for (int k = 0; k < 2; ++k)
             if (lists[side][k]->Count() != listed[side][k])
                 why << "a list holds codes of the other side or out of range; ";
-    if (gen.m_stack.Count() < 0 || gen.m_stack.Count() > CStack::Capacity || gen.m_stack.m_next < 0 ||
-        gen.m_stack.m_next >= CStack::Capacity)
-        why << "take-back ring count " << gen.m_stack.Count() << " next " << gen.m_stack.m_next << "; ";
+    const CStack& ring = g.TakeBackRing();
+    if (ring.Count() < 0 || ring.Count() > CStack::Capacity || ring.m_next < 0 || ring.m_next >= CStack::Capacity)
+        why << "take-back ring count " << ring.Count() << " next " << ring.m_next << "; ";
 
     const std::string problems = why.str();
     if (problems.empty())
@@ -163,24 +165,24 @@ bool CSoakRunner::PlayGame(int index)
     m_parked[0].reset();
     m_parked[1].reset();
     m_engineInside = -1;
-    g.m_gameMode = HumanVsComputer;
+    g.SetMode(HumanVsComputer);
     g.OnReplay();
     if (!CheckPosition(index, 0, "the deal"))
         return false;
 
-    const int decidedBefore = g.m_gamesDecided;
+    const int decidedBefore = g.State().gamesDecided;
     const int maxPlies = m_maxPlies > 0 ? m_maxPlies : plan.maxPlies;
     int ply = 0;
-    for (; ply < maxPlies && g.m_gamesDecided == decidedBefore; ++ply) {
+    for (; ply < maxPlies && g.State().gamesDecided == decidedBefore; ++ply) {
         const Side mover = g.SideToMove();
         PrepareSide(mover, plan.players[mover]);
         // The computer takes over the side to move, as a demo step does.
         g.OnSwapSides();
-        if (g.m_computerThinking != 1) {
+        if (!g.State().computerThinking) {
             m_failure = "game " + std::to_string(index) + ", ply " + std::to_string(ply) + ": the turn did not start";
             return false;
         }
-        g.WaitForWorker();
+        g.WaitForWorkerForTest();
         m_view.RunPending();
         ++m_totals.actions;
         if (!CheckPosition(index, ply, "the search"))
@@ -196,11 +198,11 @@ bool CSoakRunner::PlayGame(int index)
             return false;
         }
         FireworksFrame frame;
-        for (int step = 0; step < 10000 && g.m_celebrating == 1; ++step)
+        for (int step = 0; step < 10000 && g.State().celebrating; ++step)
             g.AdvanceFireworks(frame);
-        if (!CheckPosition(index, ply, g.m_gamesDecided != decidedBefore ? "the end of the game" : "the turn"))
+        if (!CheckPosition(index, ply, g.State().gamesDecided != decidedBefore ? "the end of the game" : "the turn"))
             return false;
-        if (g.m_gamesDecided == decidedBefore && (g.m_computerThinking != 0 || !g.m_humanToMove)) {
+        if (g.State().gamesDecided == decidedBefore && (g.State().computerThinking || !g.State().humanToMove)) {
             m_failure = "game " + std::to_string(index) + ", ply " + std::to_string(ply) +
                 ": the turn did not come back";
             return false;
@@ -215,8 +217,8 @@ bool CSoakRunner::PlayGame(int index)
          << "/" << plan.players[White].level << ": ";
     for (Side s : {Black, White})
         m_totals.gamesByEngine[static_cast<std::size_t>(plan.players[s].engine)]++;
-    if (g.m_gamesDecided != decidedBefore) {
-        const Side winner = g.m_lastWinner;
+    if (g.State().gamesDecided != decidedBefore) {
+        const Side winner = g.State().lastWinner;
         m_totals.wins[winner]++;
         m_totals.winsByEngine[static_cast<std::size_t>(plan.players[winner].engine)]++;
         m_totals.winsByLevel[plan.players[winner].level]++;

@@ -115,7 +115,7 @@ private:
     {
         for (int r = 0; r < BoardRows; ++r)
             for (int c = 0; c < BoardCols; ++c) {
-                const BoardCell& cell = Game().m_board[r][c];
+                const BoardCell& cell = Game().State().board[r][c];
                 const QPoint at = CellCentre(r, c);
                 QRgb expected = BoardColour(at.x(), at.y());
                 if (cell.cover == FaceDown)
@@ -134,14 +134,14 @@ private:
     {
         Control<QRadioButton>(1018)->click();
         Control<QPushButton>(1014)->click();
-        QCOMPARE(Game().m_board[3][3].piece, std::uint8_t(WhiteCar));
+        QCOMPARE(Game().State().board[3][3].piece, std::uint8_t(WhiteCar));
         Click(CellCentre(3, 3));
-        QVERIFY(Game().m_pieceLifted);
+        QVERIFY(Game().State().lift.active);
         MoveTo(CellCentre(3, 2));
         Click(CellCentre(3, 2));
-        QVERIFY(!Game().m_pieceLifted);
-        QCOMPARE(Game().m_board[3][2].piece, std::uint8_t(WhiteCar));
-        QCOMPARE(Game().m_board[3][3].piece, std::uint8_t(0));
+        QVERIFY(!Game().State().lift.active);
+        QCOMPARE(Game().State().board[3][2].piece, std::uint8_t(WhiteCar));
+        QCOMPARE(Game().State().board[3][3].piece, std::uint8_t(0));
     }
 
     // Loads a position through the "载入" button, answering the dialogs.
@@ -166,14 +166,14 @@ private:
             ChooseInFileDialog(dialog, file);
         });
         Control<QPushButton>(1022)->click();
-        QCOMPARE(Game().m_humanSide, Side(White));
+        QCOMPARE(Game().State().humanSide, Side(White));
     }
 
     // Lifts the piece on one square and drops it on another, by clicks.
     void MovePiece(int fromRow, int fromCol, int toRow, int toCol)
     {
         Click(CellCentre(fromRow, fromCol));
-        QVERIFY(Game().m_pieceLifted);
+        QVERIFY(Game().State().lift.active);
         MoveTo(CellCentre(toRow, toCol));
         Click(CellCentre(toRow, toCol));
     }
@@ -181,7 +181,7 @@ private:
     // In a melee deal White, the human, takes any Black piece it can.
     void PlayAnyWhiteCapture()
     {
-        const Board& board = Game().m_board;
+        const Board& board = Game().State().board;
         for (int from = 0; from < 32; ++from)
             for (int to = 0; to < 32; ++to) {
                 const int fr = from / 8, fc = from % 8, tr = to / 8, tc = to % 8;
@@ -334,13 +334,13 @@ private slots:
             dialog->findChild<QPushButton*>("1")->click();
         });
         MenuAction(32775)->trigger();
-        QCOMPARE(Game().m_gameMode, int(HumanVsHuman));
+        QCOMPARE(Game().State().mode, int(HumanVsHuman));
         QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人机大战"));   // until the next game
         Control<QPushButton>(1016)->click();
         QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人人大战"));
 
         Click(CellCentre(0, 0));
-        const BoardCell cell = Game().m_board[0][0];
+        const BoardCell cell = Game().State().board[0][0];
         QCOMPARE(cell.cover, std::int32_t(FaceUp));
         const bool black = IsBlackPiece(cell.piece);
         std::array<int, 7> down = FullSide;
@@ -368,22 +368,22 @@ private slots:
         Control<QPushButton>(1014)->click();
         QCOMPARE(Text(DebugButton), QStringLiteral("正式"));
         Click(CellCentre(3, 3));
-        QVERIFY(Game().m_pieceLifted);
+        QVERIFY(Game().State().lift.active);
         // The piece follows the pointer, also over the controls below the
         // board, and stays on the board.
         MoveTo(QPoint(20, 60), Control(1015));
-        QCOMPARE(Game().m_dragX, 580);
-        QCOMPARE(Game().m_dragY, 260);
+        QCOMPARE(Game().State().lift.dragX, 580);
+        QCOMPARE(Game().State().lift.dragY, 260);
         MoveTo(QPoint(130, 210));   // over the empty cell at row 2, col 1
-        QCOMPARE(Game().m_dragX, 90);
-        QCOMPARE(Game().m_dragY, 170);
+        QCOMPARE(Game().State().lift.dragX, 90);
+        QCOMPARE(Game().State().lift.dragY, 170);
         m_dlg->Controller().OnTick();   // the timer repaints while a piece is lifted
         QImage frame = Grab();
         QCOMPARE(frame.pixel(130, 210), SpriteColour(320, 80));
         QCOMPARE(frame.pixel(CellCentre(3, 3)), BoardColour(CellCentre(3, 3).x(), CellCentre(3, 3).y()));
 
         Click(QPoint(5, 5), Qt::RightButton);
-        QVERIFY(!Game().m_pieceLifted);
+        QVERIFY(!Game().State().lift.active);
         frame = Grab();
         QCOMPARE(frame.pixel(CellCentre(3, 3)), SpriteColour(320, 80));
         QCOMPARE(frame.pixel(130, 210), BoardColour(130, 210));
@@ -395,29 +395,29 @@ private slots:
     void dropStartsTheComputerWhichRefusesClicksThenFlies()
     {
         DropCarOneColumnLeft();
-        QCOMPARE(Game().m_computerThinking, 1);
+        QVERIFY(Game().State().computerThinking);
         // The worker's answer arrives only through the event loop, so the
         // computer is still thinking here.
         Click(CellCentre(3, 2));
         QCOMPARE(Text(StatusControl), QStringLiteral(" 电脑正在思考，请勿打扰"));
-        QVERIFY(!Game().m_pieceLifted);
+        QVERIFY(!Game().State().lift.active);
         Control<QRadioButton>(1020)->click();
         QVERIFY2(Control<QRadioButton>(1018)->isChecked(), "the refused difficulty must not stay checked");
 
         bool sawFlight = false;
-        QTRY_VERIFY_WITH_TIMEOUT(Game().InFlight() || Game().m_computerThinking == 0, ComputerTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Game().InFlight() || !Game().State().computerThinking, ComputerTimeoutMs);
         while (Game().InFlight()) {
             m_dlg->Repaint();
             const QImage frame = Grab();
             if (Game().InFlight()) {
-                const QPoint sprite = *CBoardPainter::SpriteCell(Game().m_chosenMove.piece, false);
-                QCOMPARE(frame.pixel(Game().m_flightX + 40, Game().m_flightY + 40),
+                const QPoint sprite = *CBoardPainter::SpriteCell(Game().Flight().piece, false);
+                QCOMPARE(frame.pixel(Game().Flight().x + 40, Game().Flight().y + 40),
                          SpriteColour(sprite.x(), sprite.y()));
                 sawFlight = true;
             }
         }
         QVERIFY2(sawFlight, "no face-down piece is left, so the computer moves");
-        QCOMPARE(Game().m_computerThinking, 0);
+        QVERIFY(!Game().State().computerThinking);
         QCOMPARE(Text(StatusControl), QStringLiteral("  轮到白方下"));
         QVERIFY2(QRegularExpression(QStringLiteral("^共访问\\d+个结点,花费\\d+\\.\\d{3}秒$"))
                      .match(Text(StatsControl))
@@ -449,7 +449,7 @@ private slots:
         Control<QRadioButton>(1020)->click();
         QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:混战"));
         PlayAnyWhiteCapture();
-        QCOMPARE(Game().m_computerThinking, 1);
+        QVERIFY(Game().State().computerThinking);
         if (how == "close")
             m_dlg->close();
         else if (how == "button")
@@ -460,10 +460,10 @@ private slots:
             QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
         QVERIFY(!m_dlg->isVisible());
         // Nothing the stopped worker posted reaches the game any more.
-        const Board board = Game().m_board;
+        const Board board = Game().State().board;
         QTest::qWait(50);
-        QVERIFY(Game().m_board == board);
-        QCOMPARE(Game().m_computerThinking, 1);
+        QVERIFY(Game().State().board == board);
+        QVERIFY(Game().State().computerThinking);
     }
 
     void aboutBoxOpensFromTheHelpMenuAndChangesNothing()
@@ -549,7 +549,7 @@ private slots:
     {
         const QString file = m_dir.filePath(QStringLiteral("kept"));   // typed without ".cm"
         Control<QPushButton>(1014)->click();   // the fixed test position
-        const Board saved = Game().m_board;
+        const Board saved = Game().State().board;
         QStringList filters;
         QString suffix;
         OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -565,16 +565,16 @@ private slots:
         QVERIFY(QFile::exists(file));
 
         Control<QPushButton>(1016)->click();   // a random deal
-        QVERIFY(!(Game().m_board == saved));
+        QVERIFY(!(Game().State().board == saved));
         OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
             OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
             ChooseInFileDialog(dialog, file);
         });
         MenuAction(32782)->trigger();
-        QVERIFY(Game().m_board == saved);
+        QVERIFY(Game().State().board == saved);
         VerifyCells(Grab(), false);
-        QCOMPARE(Game().m_humanSide, Side(White));
+        QCOMPARE(Game().State().humanSide, Side(White));
     }
 
     void unreadableRecordGivesTheErrorBox()
@@ -585,7 +585,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("0 1 2 x\n");
         }
-        const Board before = Game().m_board;
+        const Board before = Game().State().board;
         QString title, text;
         int icon = -1;
         OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -601,15 +601,17 @@ private slots:
         QCOMPARE(title, QStringLiteral("错误提示"));
         QCOMPARE(text, QStringLiteral("打开文件出错"));
         QCOMPARE(icon, int(QMessageBox::Warning));
-        QVERIFY(Game().m_board == before);
+        QVERIFY(Game().State().board == before);
     }
 
     void fireworksShowSparksSoundAndEndInANewGame()
     {
+        // A win with one piece left gives one burst.
+        LoadPosition({{0, 0, WhiteCar}, {0, 1, BlackPawn}});
+        OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        MovePiece(0, 0, 0, 1);
+        QVERIFY(Game().State().celebrating);
         CGameController& game = Game();
-        game.m_celebrating = 1;
-        game.m_sparksAlive = 0;
-        game.m_burstsLeft = 1;
         game.OnTick();
         QImage frame = Grab();
         QCOMPARE(m_dlg->Sound().LastStarted(), m_data / "sound" / "fire.wav");
@@ -623,16 +625,20 @@ private slots:
                     ++sparkPixels;
             }
         QVERIFY(sparkPixels > 0);
-        game.m_board[0][0] = BoardCell{1, FaceUp};   // the finished game's last position
-        for (int frames = 0; game.m_celebrating && frames < 20; ++frames) {
+        for (int frames = 0; game.State().celebrating && frames < 20; ++frames) {
             game.OnTick();
             Grab();
         }
-        QCOMPARE(game.m_celebrating, 0);
-        QCOMPARE(Text(DownBlackControl), CountLine(true, FullSide));
+        QVERIFY(!game.State().celebrating);
         game.OnTick();
-        VerifyCells(Grab(), false);
-        QCOMPARE(Grab().pixel(CellCentre(0, 0)), SpriteColour(0, 320));
+        // The next game's board, with no spark left on it.
+        const QImage after = Grab();
+        VerifyCells(after, false);
+        for (int y = 0; y < 340; ++y)
+            for (int x = 0; x < 660; ++x) {
+                const QRgb p = after.pixel(x, y);
+                QVERIFY(p != SparkColour(0) && p != SparkColour(1) && p != SparkColour(2) && p != SparkColour(3));
+            }
     }
 
     void humanWinShowsTheMessageThenFireworksThenTheNextGame()
@@ -647,13 +653,12 @@ private slots:
         MovePiece(0, 0, 0, 1);
         QCOMPARE(text, QStringLiteral("恭禧你，再接再励吧！"));
         QCOMPARE(title, QStringLiteral("Duvora"));
-        QCOMPARE(Game().m_celebrating, 1);
-        QCOMPARE(Game().m_burstsLeft, 1);
+        QVERIFY(Game().State().celebrating);
         // The timer runs the one burst, then the game after it begins on
         // the loaded game's final board.
-        QTRY_COMPARE_WITH_TIMEOUT(Game().m_celebrating, 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().State().celebrating, 10000);
         QCOMPARE(m_dlg->Sound().LastStarted(), m_data / "sound" / "fire.wav");
-        QCOMPARE(Game().m_board[0][1], (BoardCell{WhiteCar, FaceUp}));
+        QCOMPARE(Game().State().board[0][1], (BoardCell{WhiteCar, FaceUp}));
         QCOMPARE(Text(UpBlackControl), CountLine(true, NoPieces));
         VerifyCells(Grab(), false);
     }
@@ -668,13 +673,13 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         MovePiece(0, 0, 0, 1);
-        QCOMPARE(Game().m_computerThinking, 1);
+        QVERIFY(Game().State().computerThinking);
         // The landing happens inside a frame; its message box must not
         // break the frames that the timer keeps asking for meanwhile.
         QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), ComputerTimeoutMs);
         QCOMPARE(text, QStringLiteral("很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！"));
-        QTRY_COMPARE(Game().m_computerThinking, 0);
-        QCOMPARE(Game().m_board[0][1], (BoardCell{BlackCar, FaceUp}));
+        QTRY_VERIFY(!Game().State().computerThinking);
+        QCOMPARE(Game().State().board[0][1], (BoardCell{BlackCar, FaceUp}));
         QCOMPARE(Text(UpWhiteControl), CountLine(false, NoPieces));
         QVERIFY(!Game().InFlight());
         VerifyCells(Grab(), false);

@@ -55,17 +55,17 @@ int main(int argc, char** argv)
     // Human flips and computer answers until a few pieces of each side show.
     const int flips[][2] = {{1, 3}, {2, 5}, {0, 1}, {3, 6}, {2, 2}, {1, 6}};
     for (const auto& square : flips) {
-        if (game.m_board[square[0]][square[1]].cover != FaceDown)
+        if (game.State().board[square[0]][square[1]].cover != FaceDown)
             continue;
         Send(board, QEvent::MouseButtonPress, Qt::LeftButton, Centre(square[0], square[1]));
-        while (game.m_computerThinking)
+        while (game.State().computerThinking)
             Wait(50);
     }
     // Lift a piece of the human's and hold it half a square away.
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) {
-            const BoardCell& cell = game.m_board[r][c];
-            if (!game.m_pieceLifted && cell.cover == FaceUp && cell.piece != 0 &&
+            const BoardCell& cell = game.State().board[r][c];
+            if (!game.State().lift.active && cell.cover == FaceUp && cell.piece != 0 &&
                 CMoveGenerator::BelongsTo(cell.piece, game.SideToMove())) {
                 Send(board, QEvent::MouseButtonPress, Qt::LeftButton, Centre(r, c));
                 Send(board, QEvent::MouseMove, Qt::NoButton, Centre(r, c) + QPoint(c < 7 ? 34 : -34, r < 3 ? 22 : -22));

@@ -1,0 +1,216 @@
+// The computer's turn: search on the worker, choice and landing on the window thread.
+#include "computerturn.h"
+
+using namespace gametext;
+
+bool ChoosesSecondMove(const MoveRecord& best, const MoveRecord& second, const CStack& ring, bool trapActive, int r)
+{
+    const int d = best.value - second.value;
+    if (ring.IsRepetition()) {
+        // Repeating itself, the computer leaves the best move only for a
+        // close second when the best would repeat the fourth-last action.
+        const int isMove = best.piece == FlipMark ? 0 : 1;
+        return d < 100
+            && ring.DiffersFromFourthLast(MakeSquare(best.fromCol, best.fromRow), MakeSquare(best.toCol, best.toRow),
+                   isMove) == 0;
+    }
+    if (trapActive)
+        r += 10;
+    if (d == 0)
+        return r <= 50;
+    if (d <= 10)
+        return r <= 30;
+    if (d <= 40)
+        return r <= 20;
+    if (d <= 80)
+        return r <= 10;
+    if (d <= 99)
+        return r < 5;
+    return false;
+}
+
+ComputerSearchResult CComputerPlayer::Search(Board& board, Side humanSide, int difficulty)
+{
+    CSearchEngine& engine = *m_game.engine;
+    ComputerSearchResult found;
+    found.t0 = m_game.tick();
+    engine.SetOppSide(humanSide);
+    engine.m_rootDepth = engine.m_fullDepth;
+    engine.SearchBestMove(board, true);
+    found.best = engine.m_bestMove;
+    found.second = engine.m_secondMove;
+    found.evalsAfterSearch = m_game.evaluator->GetEvalCount();
+    engine.PrepareFlips(board, humanSide, difficulty);
+    found.t1 = m_game.tick();
+    found.evals = m_game.evaluator->GetEvalCount();
+    return found;
+}
+
+void CComputerPlayer::Start()
+{
+    Join();
+    if (m_synchronous) {
+        PlayNow();
+        return;
+    }
+    m_turnBoard = m_game.state.board;
+    const Side humanSide = m_game.state.humanSide;
+    const int difficulty = m_game.state.difficulty;
+    const std::uint64_t serial = m_serial;
+    const std::weak_ptr<int> alive = m_alive;
+    m_worker = std::thread([this, humanSide, difficulty, serial, alive] {
+        const ComputerSearchResult found = Search(m_turnBoard, humanSide, difficulty);
+        m_game.view.PostToWindowThread([this, found, serial, alive] {
+            if (alive.expired() || serial != m_serial)
+                return;
+            Join();
+            Finish(found);
+        });
+    });
+}
+
+void CComputerPlayer::PlayNow()
+{
+    m_turnBoard = m_game.state.board;
+    Finish(Search(m_turnBoard, m_game.state.humanSide, m_game.state.difficulty));
+}
+
+void CComputerPlayer::Join()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CComputerPlayer::Shutdown()
+{
+    if (m_worker.joinable()) {
+        if (m_game.engine)
+            m_game.engine->RequestStop();
+        m_worker.join();
+    }
+    m_alive = std::make_shared<int>(0);
+    ++m_serial;
+}
+
+void CComputerPlayer::GiveTurnBack()
+{
+    m_game.state.humanToMove = true;
+    m_game.state.computerThinking = false;
+}
+
+void CComputerPlayer::Finish(const ComputerSearchResult& found)
+{
+    GameState& s = m_game.state;
+    CMoveGenerator& gen = *m_game.generator;
+    ComputerTurnReport& report = m_game.lastTurn;
+    report = ComputerTurnReport{};
+    report.best = found.best;
+    report.second = found.second;
+    report.evalsAfterSearch = found.evalsAfterSearch;
+
+    m_game.SetText(StatsControl, StatsText(found.evals, found.t1 - found.t0));
+    m_game.reseed();
+    const int r = m_game.draw() % 100;
+
+    const MoveRecord best = found.best;
+    if (best.value == NoMoveValue) {
+        if (gen.m_blackDown.IsEmpty() && gen.m_whiteDown.IsEmpty()) {
+            // The computer can neither move nor flip: the human has won.
+            m_game.sounds.Play(SoundWin);
+            m_game.view.ShowMessage(HumanWins, "", MessageIcon::None);
+            m_game.StartFireworks(m_game.PiecesLeft(s.humanSide));
+            m_game.DecideWin(s.humanSide);
+            report.action = ComputerAction::NoMoveWin;
+            return;
+        }
+        if (!Flip(true) && !Flip(false)) {
+            // Nothing to flip after all: give the turn back rather than hang.
+            GiveTurnBack();
+            m_game.ShowTurnText();
+        }
+        return;
+    }
+
+    const bool takeSecond = ChoosesSecondMove(best, found.second, gen.m_stack, m_game.engine->m_trapActive != 0, r);
+    m_game.analysisText = AnalysisText(best, found.second, best.value - found.second.value, takeSecond);
+    m_game.SetText(AnalysisControl, m_game.analysisText);
+    report.secondChosen = takeSecond;
+
+    MoveRecord move = takeSecond ? found.second : best;
+    // A second-best record that does not fit the board (left over from an
+    // earlier search) is never played.
+    if (takeSecond && move.piece != FlipMark
+        && (move.fromCol >= BoardCols || move.toCol >= BoardCols || move.fromRow >= BoardRows
+            || move.toRow >= BoardRows || s.board[move.fromRow][move.fromCol].piece == 0
+            || !CMoveGenerator::IsLegal(s.board, move.fromCol, move.fromRow, move.toCol, move.toRow, false))) {
+        move = best;
+    }
+    report.chosen = move;
+
+    if (move.piece == FlipMark) {
+        if (Flip(true)) {
+            m_game.SetText(AnalysisControl, m_game.analysisText + "，" + SafeFlip);
+        } else if (Flip(false)) {
+            m_game.SetText(AnalysisControl, m_game.analysisText + "，" + DangerousFlip);
+        } else {
+            GiveTurnBack();
+            m_game.ShowTurnText();
+        }
+        return;
+    }
+
+    const PieceCode moving = s.board[move.fromRow][move.fromCol].piece;
+    const PieceCode captured = s.board[move.toRow][move.toCol].piece;
+    gen.m_stack.PushMove(MakeSquare(move.fromCol, move.fromRow), MakeSquare(move.toCol, move.toRow), moving, captured,
+        1 - s.humanSide);
+    m_game.sounds.PlayIfChecked(captured == 0 ? SoundMove : moving);
+
+    if (m_game.engine->m_trapActive) {
+        for (auto& square : m_game.engine->m_trapSquares) {
+            if (square[0] == move.fromCol && square[1] == move.fromRow) {
+                square[0] = move.toCol;
+                square[1] = move.toRow;
+                break;
+            }
+        }
+        m_game.analysisText += TrapText(m_game.engine->m_trapSquares);
+        m_game.SetText(AnalysisControl, m_game.analysisText);
+    }
+
+    // The human's lift cannot survive the computer moving or taking it.
+    LiftState& lift = s.lift;
+    if (lift.active
+        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow))) {
+        lift.active = false;
+        if (lift.col == move.toCol && lift.row == move.toRow)
+            s.board[move.toRow][move.toCol].cover = FaceUp;
+    }
+
+    report.action = ComputerAction::Move;
+    report.col = move.toCol;
+    report.row = move.toRow;
+    s.board[move.fromRow][move.fromCol].piece = 0;
+    m_game.flight.Start(moving, move);
+}
+
+bool CComputerPlayer::Flip(bool safe)
+{
+    GameState& s = m_game.state;
+    const bool flipped = safe ? m_game.engine->TakeSafeFlip(s.board) : m_game.engine->TakeDangerousFlip(s.board);
+    if (!flipped)
+        return false;
+    m_game.sounds.PlayIfChecked(0);
+    m_game.ShowCounts();
+    m_game.SetText(AnalysisControl, safe ? SafeFlip : DangerousFlip);
+    GiveTurnBack();
+    m_game.ShowTurnText();
+    m_game.ApplyDepthRule();
+    m_game.view.Repaint();
+
+    const CStack& ring = m_game.generator->m_stack;
+    const StackEntry& flip = ring.m_entries[(ring.m_next + CStack::Capacity - 1) % CStack::Capacity];
+    m_game.lastTurn.action = safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip;
+    m_game.lastTurn.col = flip.fromCol;
+    m_game.lastTurn.row = flip.fromRow;
+    return true;
+}

@@ -1,0 +1,33 @@
+// Judging a game over by the pieces left, and its message.
+#include "gameend.h"
+
+using namespace gametext;
+
+GameEnd JudgeGameEnd(GameContext& game)
+{
+    const CMoveGenerator& gen = *game.generator;
+    const bool blackLost = gen.m_blackDown.IsEmpty() && gen.m_blackUp.IsEmpty();
+    const bool whiteLost = gen.m_whiteDown.IsEmpty() && gen.m_whiteUp.IsEmpty();
+    if (game.state.mode == HumanVsHuman) {
+        if (!blackLost && !whiteLost)
+            return GameEnd::None;
+        game.view.ShowMessage(blackLost ? BlackLost : WhiteLost, "", MessageIcon::None);
+        game.DecideWin(blackLost ? White : Black);
+        return GameEnd::NextGame;
+    }
+    const Side human = game.state.humanSide == White ? White : Black;
+    if (human == White ? whiteLost : blackLost) {
+        game.sounds.Play(SoundFail);
+        game.view.ShowMessage(HumanLoses, "", MessageIcon::None);
+        game.DecideWin(1 - human);
+        return GameEnd::NextGame;
+    }
+    if (human == White ? blackLost : whiteLost) {
+        game.sounds.Play(SoundWin);
+        game.view.ShowMessage(HumanWins, "", MessageIcon::None);
+        game.StartFireworks(game.PiecesLeft(human));
+        game.DecideWin(human);
+        return GameEnd::Fireworks;
+    }
+    return GameEnd::None;
+}

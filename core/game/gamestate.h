@@ -1,0 +1,54 @@
+#pragma once
+// GameState: what a caller may read of the game in progress, as plain data.
+// The controller owns the one instance and changes it only on the window
+// thread; callers get it read-only through CGameController::State().
+
+#include "../rules/types.h"
+
+enum GameMode : int { HumanVsComputer = 0, HumanVsHuman = 1, Melee = 2 };
+
+// Deal options of the next new game.
+enum DealOption : int {
+    RandomDeal = 0,
+    TestPositionDeal = 1,   // the fixed end-game of the debug series
+    KeepBoardDeal = 2,      // the board as it stands (a loaded record)
+};
+
+// The human's lifted piece: where it stood and the top-left corner of its
+// picture while dragged, in board-frame pixels.
+struct LiftState {
+    bool active = false;
+    PieceCode piece = 0;
+    int col = 0;
+    int row = 0;
+    int dragX = 0;
+    int dragY = 0;
+};
+
+// The computer's piece between its squares: code and picture corner.
+struct FlightState {
+    bool active = false;
+    PieceCode piece = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct GameState {
+    Board board = {};
+    Side humanSide = Black;
+    bool humanToMove = true;
+    bool sideUndecided = true;   // no colour chosen by a first flip yet
+    bool computerThinking = false;
+    int mode = HumanVsComputer;
+    int dealOption = RandomDeal;
+    int difficulty = 1;          // 0 easy, 1 medium, 2 hard
+    int baseDepth = 5;
+    bool demoOn = false;
+    bool celebrating = false;    // the fireworks of a human win are running
+    LiftState lift;
+    // Games decided since construction and the winner of the last (-1 none).
+    int gamesDecided = 0;
+    Side lastWinner = -1;
+
+    Side SideToMove() const { return humanToMove ? humanSide : 1 - humanSide; }
+};

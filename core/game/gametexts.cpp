@@ -1,0 +1,69 @@
+// Formatting of the panel, status and analysis texts.
+#include "gametexts.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace gametext {
+
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+const char* TurnText(Side side) { return side == Black ? "  轮到黑方下" : "  轮到白方下"; }
+
+const char* TitleOfMode(int mode)
+{
+    if (mode == 2)
+        return "Duvora:混战";
+    if (mode == 0)
+        return "Duvora:人机大战";
+    return "Duvora:人人大战";
+}
+
+std::string CountLine(const char* prefix, const CLList& list, int firstCode)
+{
+    static const char* const items[7] = {
+        "将：%d;", "士：%d;", "象：%d;", "马：%d;", "车：%d;", "炮：%d;", "兵：%d;",
+    };
+    std::string line = prefix;
+    for (int k = 0; k < 7; ++k)
+        line += Format(items[k], list.CountOf(static_cast<std::uint8_t>(firstCode + k)));
+    return line;
+}
+
+std::string StatsText(int evals, unsigned milliseconds)
+{
+    return Format("共访问%d个结点,花费%.3f秒", evals, static_cast<double>(milliseconds) / 1000.0);
+}
+
+std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int d, bool secondChosen)
+{
+    std::string text;
+    if (second.piece == FlipMark) {
+        text = Format("两种最佳走法差为%d,最好走法为（%d,%d）到（%d,%d），次好走法为翻棋", d, best.fromRow, best.fromCol,
+            best.toRow, best.toCol);
+    } else if (best.piece == FlipMark) {
+        text = Format("两种最佳走法差为%d,，最好走法为翻棋，次好走法为（%d,%d）到（%d,%d）", d, second.fromRow,
+            second.fromCol, second.toRow, second.toCol);
+    } else {
+        text = Format("两种最佳走法差为%d,最好走法为（%d,%d）到（%d,%d），次好走法为（%d,%d）到（%d,%d）", d, best.fromRow,
+            best.fromCol, best.toRow, best.toCol, second.fromRow, second.fromCol, second.toRow, second.toCol);
+    }
+    text += secondChosen ? ",电脑选用次好走法" : ",电脑选用最好走法";
+    return text;
+}
+
+std::string TrapText(const std::uint8_t (&t)[4][2])
+{
+    return Format("围车组合包括（%d,%d），（%d,%d），（%d,%d），（%d,%d）", t[0][1], t[0][0], t[1][1], t[1][0], t[2][1],
+        t[2][0], t[3][1], t[3][0]);
+}
+
+} // namespace gametext

@@ -1,0 +1,44 @@
+#pragma once
+// The texts of the game's panels, messages and status line: constants and
+// the functions that format them (UTF-8, exactly as the player reads them).
+
+#include "../rules/llist.h"
+#include "../rules/types.h"
+
+#include <string>
+
+namespace gametext {
+
+inline constexpr const char* ThinkingNotice = " 电脑正在思考，请勿打扰";
+inline constexpr const char* OpenFileError = "打开文件出错";
+inline constexpr const char* ErrorCaption = "错误提示";
+inline constexpr const char* OverwriteQuestion = "是否覆盖当前棋局?";
+inline constexpr const char* FriendlyCaption = "友情提醒";
+inline constexpr const char* HumanWins = "恭禧你，再接再励吧！";
+inline constexpr const char* HumanLoses = "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！";
+inline constexpr const char* BlackLost = "黑方已输，恭禧白方";
+inline constexpr const char* WhiteLost = "白方已输，恭禧黑方";
+inline constexpr const char* SafeFlip = "安全翻棋";
+inline constexpr const char* DangerousFlip = "危险翻棋";
+inline constexpr const char* DemoStart = "演示";
+inline constexpr const char* DemoStop = "停演";
+inline constexpr const char* DebugOn = "调试";
+inline constexpr const char* DebugOff = "正式";
+
+// printf-style formatting into a std::string (texts stay under 512 bytes).
+std::string Format(const char* format, ...);
+
+// "  轮到黑方下" or "  轮到白方下".
+const char* TurnText(Side side);
+// The window title of a game mode.
+const char* TitleOfMode(int mode);
+// One count panel line: the prefix, then each kind's count in the list.
+std::string CountLine(const char* prefix, const CLList& list, int firstCode);
+// "共访问%d个结点,花费%.3f秒" of a turn that took milliseconds.
+std::string StatsText(int evals, unsigned milliseconds);
+// The comparison of the two best moves, with the choice made.
+std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int difference, bool secondChosen);
+// The four squares of the chariot plan, (row, col) each.
+std::string TrapText(const std::uint8_t (&squares)[4][2]);
+
+} // namespace gametext

@@ -1,0 +1,105 @@
+// The human's clicks, drags and cancels on the board.
+#include "pointerinput.h"
+
+#include "boardgeometry.h"
+
+void CPointerInput::DropStaleLift()
+{
+    LiftState& lift = m_game.state.lift;
+    if (!lift.active)
+        return;
+    BoardCell& cell = m_game.state.board[lift.row][lift.col];
+    const bool intact = cell.cover == Lifted && cell.piece == lift.piece;
+    if (intact && CMoveGenerator::BelongsTo(cell.piece, m_game.state.SideToMove()))
+        return;
+    if (intact)
+        cell.cover = FaceUp;
+    lift.active = false;
+}
+
+PointerResult CPointerInput::Click(int x, int y)
+{
+    SquarePos square;
+    if (!SquareAtPixel(x, y, square))
+        return PointerResult::Ignored;
+    const bool wasLifted = m_game.state.lift.active;
+    DropStaleLift();
+    if (wasLifted && !m_game.state.lift.active)
+        return PointerResult::Handled;   // the click only ends a lift that no longer applies
+    if (m_game.state.lift.active) {
+        const PointerResult dropped = Drop();
+        if (dropped == PointerResult::Handled && square.col == m_game.state.lift.col
+            && square.row == m_game.state.lift.row) {
+            m_game.state.lift.active = false;
+            m_game.state.board[square.row][square.col].cover = FaceUp;
+        }
+        return dropped;
+    }
+    return FlipOrLift(square.col, square.row, x, y);
+}
+
+// Moves the lifted piece to the square under its picture if the rules let
+// it; Handled (nothing done) otherwise.
+PointerResult CPointerInput::Drop()
+{
+    GameState& s = m_game.state;
+    LiftState& lift = s.lift;
+    const SquarePos to = DropSquare(lift.dragX, lift.dragY);
+    const bool onBoard = to.col < BoardCols && to.row < BoardRows;
+    if (!onBoard || !CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false))
+        return PointerResult::Handled;
+    CMoveGenerator& gen = *m_game.generator;
+    const PieceCode moving = s.board[lift.row][lift.col].piece;
+    const PieceCode captured = s.board[to.row][to.col].piece;
+    m_game.sounds.PlayIfChecked(captured != 0 ? moving : SoundMove);
+    gen.m_stack.PushMove(MakeSquare(lift.col, lift.row), MakeSquare(to.col, to.row), moving, captured, s.humanSide);
+    gen.MakeMove(s.board, lift.col, lift.row, to.col, to.row);
+    lift.active = false;
+    m_game.ShowCounts();
+    return PointerResult::Moved;
+}
+
+PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
+{
+    GameState& s = m_game.state;
+    BoardCell& cell = s.board[row][col];
+    if (cell.cover == FaceDown) {
+        m_game.sounds.PlayIfChecked(SoundClick);
+        m_game.generator->m_stack.PushFlip(MakeSquare(col, row), s.humanSide);
+        cell.cover = FaceUp;
+        m_game.generator->PieceRevealed(cell.piece);
+        if (s.sideUndecided) {
+            s.humanSide = IsWhitePiece(cell.piece) ? White : Black;
+            m_game.engine->SetOppSide(s.humanSide);
+            s.sideUndecided = false;
+        }
+        m_game.ShowCounts();
+        return PointerResult::Flipped;
+    }
+    if (cell.piece == 0)
+        return PointerResult::Handled;
+    if (!CMoveGenerator::BelongsTo(cell.piece, s.SideToMove()))
+        return PointerResult::Ignored;
+    cell.cover = Lifted;
+    s.lift = LiftState{true, cell.piece, col, row, LiftCornerX(x), LiftCornerY(y)};
+    return PointerResult::Handled;
+}
+
+void CPointerInput::Drag(int x, int y)
+{
+    LiftState& lift = m_game.state.lift;
+    if (!lift.active)
+        return;
+    lift.dragX = DragCornerX(x);
+    lift.dragY = DragCornerY(y);
+}
+
+bool CPointerInput::Cancel()
+{
+    LiftState& lift = m_game.state.lift;
+    if (!lift.active)
+        return false;
+    m_game.state.board[lift.row][lift.col].cover = FaceUp;
+    lift.active = false;
+    return true;
+}

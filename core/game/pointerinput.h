@@ -1,0 +1,35 @@
+#pragma once
+// CPointerInput: the human's pointer on the board. A click flips a face-down
+// piece, lifts a piece of the side to move, drops a lifted piece where its
+// picture is (a legal move), or puts it back when the click is on its own
+// square; dragging moves the lifted picture; the right button cancels.
+// It plays the action on the board, the lists and the take-back ring, with
+// its sound and the count panels; whose turn follows is the caller's.
+
+#include "gamecontext.h"
+
+enum class PointerResult {
+    Ignored,   // outside the squares, or a piece the side to move cannot lift
+    Handled,   // a lift, a put-back, a refused drop, or an ended stale lift
+    Moved,     // the human moved or captured
+    Flipped,   // the human flipped a piece
+};
+
+class CPointerInput {
+public:
+    explicit CPointerInput(GameContext& game) : m_game(game) {}
+
+    PointerResult Click(int x, int y);
+    void Drag(int x, int y);
+    // Puts a lifted piece back; false when nothing was lifted.
+    bool Cancel();
+    // Puts back a lift that no longer matches the board (the computer moved
+    // or took the piece, or the sides were exchanged under it).
+    void DropStaleLift();
+
+private:
+    PointerResult Drop();
+    PointerResult FlipOrLift(int col, int row, int x, int y);
+
+    GameContext& m_game;
+};
