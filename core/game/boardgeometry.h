@@ -39,14 +39,6 @@ constexpr int LiftCornerY(int y) { return y - CellSize / 2; }
 constexpr int DragCornerX(int x) { return std::clamp(x, 40, 620) - CellSize / 2; }
 constexpr int DragCornerY(int y) { return std::clamp(y, 40, 300) - CellSize / 2; }
 
-// The square a dragged picture is dropped on: the one under the picture's
-// centre, without taking off the board margin, so the last 10 pixels of a
-// square count for the next one.
-constexpr SquarePos DropSquare(int cornerX, int cornerY)
-{
-    return SquarePos{(cornerX + CellSize / 2) / CellSize, (cornerY + CellSize / 2) / CellSize};
-}
-
 // One repaint of a flight from (x, y) towards (toX, toY): the heading, and
 // whether the piece is close enough (40 pixels) to land. The rounded
 // constants and the integer quotient are part of the look of the flight (a

@@ -133,7 +133,9 @@ std::string FormatGameRecord(Side humanSide, const Board& board)
         for (int col = 0; col < BoardCols; ++col) {
             std::snprintf(buf, sizeof buf, "%-3d", board[row][col].piece);
             text += buf;
-            std::snprintf(buf, sizeof buf, "%-3d", static_cast<int>(board[row][col].cover));
+            // A piece in the player's hand has been seen: it is stored face up.
+            const int cover = board[row][col].cover == FaceDown ? FaceDown : FaceUp;
+            std::snprintf(buf, sizeof buf, "%-3d", cover);
             text += buf;
         }
         text += '\n';
@@ -195,14 +197,9 @@ void ApplyRecordBoard(const GameRecord& record, Board& board)
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
             const BoardCell& stored = record.board[row][col];
-            BoardCell& cell = board[row][col];
-            cell.piece = stored.piece;
-            if (stored.cover == FaceUp || stored.cover == FaceDown)
-                cell.cover = stored.cover;
-            if (cell.piece != 0 && cell.cover == Lifted)
-                cell.cover = FaceUp;
-            if (cell.piece == 0 && cell.cover == FaceDown)
-                cell.cover = FaceUp;
+            // Cover 2 (a piece lifted when an older build saved) was seen.
+            const bool down = stored.piece != 0 && stored.cover == FaceDown;
+            board[row][col] = BoardCell{stored.piece, down ? FaceDown : FaceUp};
         }
     }
 }

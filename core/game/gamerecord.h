@@ -33,15 +33,15 @@ constexpr std::uintmax_t MaxRecordFileSize = 64 * 1024;
 bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& error);
 bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::string& error);
 
-// The exact text of a record for this position.
+// The exact text of a record for this position; a lifted piece is written
+// face up (cover 0).
 std::string FormatGameRecord(Side humanSide, const Board& board);
 // Writes through a temporary file beside path, renamed over it only when
 // every write succeeded; an existing file survives any failure.
 bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error);
 
-// Puts a loaded record's pieces on board. A stored cover 2 keeps the
-// square's current cover, but no piece stays lifted and an empty square is
-// never face down.
+// Puts a loaded record's pieces on board: face down only where stored face
+// down; cover 2 (lifted) is face up.
 void ApplyRecordBoard(const GameRecord& record, Board& board);
 
 // Empties the generator's four piece lists and its stack, then refills the

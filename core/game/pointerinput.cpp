@@ -1,7 +1,6 @@
 // The human's clicks, drags and cancels on the board.
 #include "pointerinput.h"
 
-#include "boardgeometry.h"
 
 void CPointerInput::DropStaleLift()
 {
@@ -27,7 +26,7 @@ PointerResult CPointerInput::Click(int x, int y)
     if (wasLifted && !m_game.state.lift.active)
         return PointerResult::Handled;   // the click only ends a lift that no longer applies
     if (m_game.state.lift.active) {
-        const PointerResult dropped = Drop();
+        const PointerResult dropped = Drop(square);
         if (dropped == PointerResult::Handled && square.col == m_game.state.lift.col
             && square.row == m_game.state.lift.row) {
             m_game.state.lift.active = false;
@@ -38,15 +37,13 @@ PointerResult CPointerInput::Click(int x, int y)
     return FlipOrLift(square.col, square.row, x, y);
 }
 
-// Moves the lifted piece to the square under its picture if the rules let
+// Moves the lifted piece to the square under the pointer if the rules let
 // it; Handled (nothing done) otherwise.
-PointerResult CPointerInput::Drop()
+PointerResult CPointerInput::Drop(SquarePos to)
 {
     GameState& s = m_game.state;
     LiftState& lift = s.lift;
-    const SquarePos to = DropSquare(lift.dragX, lift.dragY);
-    const bool onBoard = to.col < BoardCols && to.row < BoardRows;
-    if (!onBoard || !CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false))
+    if (!CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false))
         return PointerResult::Handled;
     CMoveGenerator& gen = *m_game.generator;
     const PieceCode moving = s.board[lift.row][lift.col].piece;

@@ -1,11 +1,12 @@
 #pragma once
 // CPointerInput: the human's pointer on the board. A click flips a face-down
-// piece, lifts a piece of the side to move, drops a lifted piece where its
-// picture is (a legal move), or puts it back when the click is on its own
-// square; dragging moves the lifted picture; the right button cancels.
+// piece, lifts a piece of the side to move, drops a lifted piece on the
+// square under the pointer (a legal move), or puts it back when the click is
+// on its own square; dragging moves the lifted picture; the right button cancels.
 // It plays the action on the board, the lists and the take-back ring, with
 // its sound and the count panels; whose turn follows is the caller's.
 
+#include "boardgeometry.h"
 #include "gamecontext.h"
 
 enum class PointerResult {
@@ -28,7 +29,7 @@ public:
     void DropStaleLift();
 
 private:
-    PointerResult Drop();
+    PointerResult Drop(SquarePos to);
     PointerResult FlipOrLift(int col, int row, int x, int y);
 
     GameContext& m_game;

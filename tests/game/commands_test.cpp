@@ -495,17 +495,23 @@ TEST_F(RecordTest, SaveAndLoadGiveBackBoardAndColourWithAnEmptyStack)
     EXPECT_EQ(m_game->State().dealOption, KeepBoardDeal);
 }
 
-TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresKeepTheirCover)
+TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresComeFaceUp)
 {
-    // Saved while the White Car was lifted: its square has cover 2.
+    // A file of an older build, saved while the White Car was lifted: its
+    // square has cover 2. The piece was seen, so it loads face up even where
+    // the replaced game had a face-down piece.
     const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
     StartOn(board, Black);
     ASSERT_EQ(m_game->State().humanSide, Black);
-    Board lifted = board;
-    lifted[1][3].cover = Lifted;
     const fs::path file = m_dir / "lifted.cm";
-    std::string error;
-    ASSERT_TRUE(WriteGameRecord(file, Black, lifted, error)) << error;
+    std::string text = FormatGameRecord(Black, board);
+    const std::size_t carCover = 4 + (1 * 8 + 3) * 6 + 1 * 1 + 3;   // "12 0  " on row 1, column 3
+    ASSERT_EQ(text.substr(carCover - 3, 3), "12 ");
+    text[carCover] = '2';
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
 
     // The game being replaced has a face-down piece on (3, 1) and (6, 2).
     const Board current = MakeBoard({{3, 1, 2, FaceDown}, {6, 2, 9, FaceDown}, {1, 1, 5}});
@@ -515,9 +521,26 @@ TEST_F(RecordTest, LoadInMeleePlaysWhiteAndLiftedSquaresKeepTheirCover)
     m_game->OnLoadRecord();
     ExpectListsMatchBoard();
     EXPECT_EQ(m_game->State().humanSide, White);   // melee: White whatever the file says
-    EXPECT_EQ(m_game->State().board[1][3], (BoardCell{12, FaceDown}));   // cover kept
+    EXPECT_EQ(m_game->State().board[1][3], (BoardCell{12, FaceUp}));
     EXPECT_EQ(m_game->State().board[2][6], (BoardCell{0, FaceUp}));
     EXPECT_EQ(m_game->State().board[3][5], (BoardCell{4, FaceUp}));
+}
+
+TEST_F(RecordTest, SavingWithAPieceLiftedStoresItFaceUp)
+{
+    const Board board = MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}});
+    StartOn(board, White);
+    Click(3, 1);
+    ASSERT_TRUE(m_game->State().lift.active);
+    const fs::path file = m_dir / "held.cm";
+    m_view.m_saveChoices = {file};
+    m_game->OnSaveRecord();
+    GameRecord record;
+    std::string error;
+    ASSERT_TRUE(ReadGameRecord(file, record, error)) << error;
+    EXPECT_EQ(record.board[1][3], (BoardCell{12, FaceUp}));
+    EXPECT_EQ(record.board[0][0], (BoardCell{7, FaceDown}));
+    EXPECT_TRUE(m_game->State().lift.active);   // saving leaves the piece in the hand
 }
 
 TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)

@@ -61,12 +61,15 @@ TEST(GameRecordFormat, TestPositionIsWrittenExactly)
     EXPECT_EQ(FormatGameRecord(Black, TestPosition()).substr(0, 4), "1  \n");
 }
 
-TEST(GameRecordFormat, ParseRoundTripKeepsCoversAndSide)
+TEST(GameRecordFormat, ParseRoundTripKeepsCoversAndSideAndStoresLiftedFaceUp)
 {
     Board b = TestPosition();
     b[2][7] = {9, FaceDown};
     b[1][2] = {0, Lifted};
     b[3][0] = {14, Lifted};
+    Board expected = b;
+    expected[1][2].cover = FaceUp;
+    expected[3][0].cover = FaceUp;
     for (Side side : {Black, White}) {
         GameRecord r;
         std::string error;
@@ -74,7 +77,7 @@ TEST(GameRecordFormat, ParseRoundTripKeepsCoversAndSide)
         EXPECT_EQ(r.HumanSide(), side);
         for (int row = 0; row < BoardRows; ++row)
             for (int col = 0; col < BoardCols; ++col)
-                EXPECT_EQ(r.board[row][col], b[row][col]) << row << "," << col;
+                EXPECT_EQ(r.board[row][col], expected[row][col]) << row << "," << col;
     }
 }
 

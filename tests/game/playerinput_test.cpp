@@ -116,49 +116,47 @@ TEST_F(InputTest, TwoHumansGameEndsWithoutSoundAndStartsAgain)
     EXPECT_FALSE(m_game->State().celebrating);
 }
 
-TEST_F(InputTest, DropSquareIsTakenFromTheImageCentreWithoutTheMargin)
+TEST_F(InputTest, DropGoesToTheSquareUnderThePointerForEveryPixelOfItsEdges)
 {
-    // Drag (pointer x, y) -> drop square, from a Car lifted on (3, 1).
-    struct Case {
-        int x, y;
-        int col, row;
-    };
-    const Case cases[] = {
-        {300, 130, 3, 1},    // inside column 3 (spans 250..329)
-        {319, 130, 3, 1},
-        {320, 130, 4, 1},    // the 10 rightmost pixels count for column 4
-        {329, 130, 4, 1},
-        {290, 160, 3, 2},    // row 1 spans 90..169: its last 10 pixels are row 2
-        {700, 130, 7, 1},    // clamped: image at 580, still column 7
-        {-50, 130, 0, 1},
-        {300, 900, 3, 3},
-        {300, -9, 3, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        const Board board = MakeBoard({{3, 1, 12}, {0, 3, 7, FaceDown}, {7, 3, 1, FaceDown}});
-        StartOn(board, White);
-        Click(3, 1);
-        ASSERT_TRUE(m_game->State().lift.active);
-        EXPECT_EQ(m_game->State().board[1][3].cover, Lifted);
-        m_game->OnBoardDrag(c.x, c.y);
-        EXPECT_GE(m_game->State().lift.dragX, 0);
-        EXPECT_LE(m_game->State().lift.dragX, 580);
-        EXPECT_GE(m_game->State().lift.dragY, 0);
-        EXPECT_LE(m_game->State().lift.dragY, 260);
-        // Click anywhere: the drop goes by the image, not by the click.
-        m_script.best = Flip(0);
-        m_script.second = Flip(0);
-        m_game->OnBoardClick(20, 20);
-        FinishWorker();
-        ExpectListsMatchBoard();
-        if (c.col == 3 && c.row == 1) {
-            EXPECT_TRUE(m_game->State().lift.active);   // a move onto its own square is never legal
-        } else {
-            EXPECT_FALSE(m_game->State().lift.active);
-            EXPECT_EQ(m_game->State().board[c.row][c.col].piece, 12);
+    // A Car lifted on (3, 1) of an otherwise open board reaches its row and
+    // its column. Every square is clicked on its four corners and the middle
+    // of its four edges, wherever the picture was dragged: the square under
+    // the pointer receives the piece when the rules allow it.
+    const Board board = MakeBoard({{3, 1, 12}, {0, 3, 7, FaceDown}, {7, 3, 1, FaceDown}});
+    for (int row = 0; row < BoardRows; ++row)
+        for (int col = 0; col < BoardCols; ++col) {
+            const int left = 10 + 80 * col, top = 10 + 80 * row;
+            const int xs[8] = {left, left + 79, left, left + 79, left + 40, left + 40, left, left + 79};
+            const int ys[8] = {top, top, top + 79, top + 79, top, top + 79, top + 40, top + 40};
+            for (int k = 0; k < 8; ++k) {
+                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row) + " pixel " + std::to_string(xs[k]) +
+                    "," + std::to_string(ys[k]));
+                StartOn(board, White);
+                Click(3, 1);
+                ASSERT_TRUE(m_game->State().lift.active);
+                // The picture follows the pointer but stays inside the frame.
+                m_game->OnBoardDrag(xs[k] + 37, ys[k] - 23);
+                EXPECT_GE(m_game->State().lift.dragX, 0);
+                EXPECT_LE(m_game->State().lift.dragX, 580);
+                EXPECT_GE(m_game->State().lift.dragY, 0);
+                EXPECT_LE(m_game->State().lift.dragY, 260);
+                m_script.best = Flip(0);
+                m_script.second = Flip(0);
+                m_game->OnBoardClick(xs[k], ys[k]);
+                FinishWorker();
+                const bool self = col == 3 && row == 1;
+                const bool reachable = !self && (col == 3 || row == 1);
+                if (reachable) {
+                    EXPECT_FALSE(m_game->State().lift.active);
+                    EXPECT_EQ(m_game->State().board[row][col].piece, 12);
+                    EXPECT_EQ(m_game->State().board[1][3].piece, 0);
+                } else {
+                    // Its own square puts it back; any other leaves it lifted.
+                    EXPECT_EQ(m_game->State().lift.active, !self);
+                    EXPECT_EQ(m_game->State().board[1][3].piece, 12);
+                }
+            }
         }
-    }
 }
 
 TEST_F(InputTest, LiftPutBackCancelAndRefusedDrops)
