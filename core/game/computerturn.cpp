@@ -214,3 +214,23 @@ bool CComputerPlayer::Flip(bool safe)
     m_game.lastTurn.row = flip.fromRow;
     return true;
 }
+
+void CComputerPlayer::Land()
+{
+    GameState& s = m_game.state;
+    const MoveRecord& move = m_game.flight.Move();
+    m_game.flight.Land();
+    BoardCell& target = s.board[move.toRow][move.toCol];
+    if (target.piece != 0)
+        m_game.generator->PieceCaptured(target.piece);
+    target.piece = m_game.flight.Piece();
+    target.cover = FaceUp;
+    m_game.ShowCounts();
+}
+
+void CComputerPlayer::EndTurn()
+{
+    GiveTurnBack();
+    m_game.ShowTurnText();
+    m_game.ApplyDepthRule();
+}

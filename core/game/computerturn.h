@@ -46,6 +46,10 @@ public:
     void PlayNow();
     // Joins a running worker; its posted result still waits to be run.
     void Join();
+    // The flying piece lands on its target, taking what stands there.
+    void Land();
+    // The turn is over: the human moves next.
+    void EndTurn();
     // A result still waiting is dropped (a new game began).
     void DropPending() { ++m_serial; }
     // Stops a running search, joins the worker and drops anything it posted.

@@ -62,7 +62,16 @@ struct GameContext {
 
     void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
     // The status line names the side to move.
-    void ShowTurnText() { SetText(StatusControl, gametext::TurnText(state.SideToMove())); }
+    void ShowTurnText()
+    {
+        SetText(StatusControl, gametext::StatusText(!state.sideUndecided, state.mode != HumanVsHuman,
+                                   state.humanSide, state.SideToMove()));
+    }
+    void ClearAnalysis()
+    {
+        analysisText.clear();
+        SetText(AnalysisControl, "");
+    }
     // Both count panels, face down and face up.
     void ShowCounts()
     {

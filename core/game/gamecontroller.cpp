@@ -129,6 +129,7 @@ void CGameController::StartGame()
     RebuildPieceLists();
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
+    m_game.ShowTurnText();
     SetDemoButton(DemoStart);
     m_demo.Stop();
     s.demoOn = false;
@@ -137,6 +138,8 @@ void CGameController::StartGame()
 
 void CGameController::StartGameOn(const Board& board, Side humanSide)
 {
+    if (m_game.state.dealOption != KeepBoardDeal)
+        m_dealBeforeLoad = m_game.state.dealOption;
     m_game.state.board = board;
     m_game.state.humanSide = humanSide;
     m_game.state.dealOption = KeepBoardDeal;
@@ -167,6 +170,15 @@ void CGameController::OnReplay()
     if (RefuseWhileThinking())
         return;
     m_game.state.dealOption = RandomDeal;
+    m_game.ClearAnalysis();
+    StartGame();
+}
+
+void CGameController::StartNextGame()
+{
+    // A game begun from a record is over: its board is not dealt again.
+    if (m_game.state.dealOption == KeepBoardDeal)
+        m_game.state.dealOption = m_dealBeforeLoad;
     StartGame();
 }
 
@@ -204,14 +216,12 @@ void CGameController::HandOverAfterHuman(bool moved)
     // In a melee the computer answers moves but not flips.
     if (s.mode == HumanVsComputer || (moved && s.mode == Melee)) {
         s.computerThinking = true;
-        StartComputerTurn();
+        m_computer.Start();
     }
 }
 
 // ---------------------------------------------------------------------------
 // Computer turn and game end
-
-void CGameController::StartComputerTurn() { m_computer.Start(); }
 
 void CGameController::PlayComputerTurnNow()
 {
@@ -222,28 +232,16 @@ void CGameController::PlayComputerTurnNow()
 
 void CGameController::LandFlyingPiece()
 {
-    GameState& s = m_game.state;
-    const MoveRecord& move = m_game.flight.Move();
-    m_game.flight.Land();
-    BoardCell& target = s.board[move.toRow][move.toCol];
-    if (target.piece != 0)
-        m_game.generator->PieceCaptured(target.piece);
-    target.piece = m_game.flight.Piece();
-    target.cover = FaceUp;
-    m_game.ShowCounts();
-    if (CheckGameOver())
-        return;
-    s.humanToMove = true;
-    s.computerThinking = false;
-    m_game.ShowTurnText();
-    m_game.ApplyDepthRule();
+    m_computer.Land();
+    if (!CheckGameOver())
+        m_computer.EndTurn();
 }
 
 bool CGameController::CheckGameOver()
 {
     const GameEnd end = JudgeGameEnd(m_game);
     if (end == GameEnd::NextGame)
-        StartGame();
+        StartNextGame();
     return end != GameEnd::None;
 }
 
@@ -262,6 +260,7 @@ void CGameController::OnTakeBack()
         TakeBackTwoActions(m_game.state.board, *m_game.generator);
     }
     m_game.ShowCounts();
+    m_game.ShowTurnText();
     m_game.view.Repaint();
 }
 
@@ -278,7 +277,7 @@ void CGameController::SwapSides(bool fromCommand)
     m_game.engine->SetOppSide(s.humanSide);
     if (s.mode == HumanVsComputer || s.mode == Melee) {
         s.computerThinking = true;
-        StartComputerTurn();
+        m_computer.Start();
     }
 }
 
@@ -346,8 +345,10 @@ void CGameController::OnLoadRecord()
         return;
     Board board;
     Side humanSide = Black;
-    if (LoadGameRecordCommand(m_game, board, humanSide))
-        StartGameOn(board, humanSide);
+    if (!LoadGameRecordCommand(m_game, board, humanSide))
+        return;
+    m_game.ClearAnalysis();
+    StartGameOn(board, humanSide);
 }
 
 void CGameController::OnSettings()
@@ -363,6 +364,8 @@ void CGameController::OnSettings()
     m_settings.m_engineIndex = std::clamp(m_settings.m_engineIndex, 0, 5);
     m_settings.m_gameMode = std::clamp(m_settings.m_gameMode, 0, 2);
     s.baseDepth = m_settings.m_searchDepth;
+    if (s.mode != m_settings.m_gameMode)
+        m_game.ClearAnalysis();   // it spoke of a game of the other mode
     s.mode = m_settings.m_gameMode;
     CreateEngine();
     // A fresh engine has no depth yet; a swap before the next action would
@@ -391,7 +394,7 @@ bool CGameController::AdvanceFireworks(FireworksFrame& frame)
     const bool more = m_game.fireworks.NextFrame(frame, m_game.draw, [this] { m_game.sounds.Play(SoundFire); });
     if (!more) {
         m_game.state.celebrating = false;
-        StartGame();
+        StartNextGame();
     }
     return more;
 }

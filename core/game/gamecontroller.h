@@ -142,11 +142,13 @@ private:
     // After the human's flip or move: the computer's turn where the mode
     // gives it one.
     void HandOverAfterHuman(bool moved);
-    void StartComputerTurn();
     // A side with no piece left: the message, and a new game or the
     // fireworks. True when the game ended.
     bool CheckGameOver();
     void SwapSides(bool fromCommand);
+    // The game after a decided one, with the deal option in force before a
+    // record was loaded.
+    void StartNextGame();
     void SetDemoButton(const char* text);
     // The level buttons: they take effect with the next action's depth rule.
     void SetButtonLevel(int difficulty, int baseDepth);
@@ -158,6 +160,7 @@ private:
     GameSettingsValues m_settings;
     std::string m_debugButtonText = "调试";
     std::string m_demoButtonText = "演示";
+    int m_dealBeforeLoad = RandomDeal;
 
     std::function<CSearchEngine*(int)> m_engineFactory;
     std::mt19937 m_defaultRandom;

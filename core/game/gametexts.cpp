@@ -18,6 +18,14 @@ std::string Format(const char* format, ...)
 
 const char* TurnText(Side side) { return side == Black ? "  轮到黑方下" : "  轮到白方下"; }
 
+std::string StatusText(bool colourKnown, bool againstComputer, Side humanSide, Side toMove)
+{
+    if (!colourKnown)
+        return WelcomeText;
+    std::string text = againstComputer ? (humanSide == Black ? "你执黑，" : "你执白，") : "";
+    return text + TurnText(toMove);
+}
+
 const char* TitleOfMode(int mode)
 {
     if (mode == 2)

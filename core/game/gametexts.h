@@ -28,8 +28,14 @@ inline constexpr const char* DebugOff = "正式";
 // printf-style formatting into a std::string (texts stay under 512 bytes).
 std::string Format(const char* format, ...);
 
+inline constexpr const char* WelcomeText = "欢迎使用本系统，祝您旗开得胜！";
+
 // "  轮到黑方下" or "  轮到白方下".
 const char* TurnText(Side side);
+// The status line between actions: the start text until a colour is known;
+// then the side to move, after the player's colour ("你执黑，") in a game
+// against the computer.
+std::string StatusText(bool colourKnown, bool againstComputer, Side humanSide, Side toMove);
 // The window title of a game mode.
 const char* TitleOfMode(int mode);
 // One count panel line: the prefix, then each kind's count in the list.

@@ -222,7 +222,9 @@ TEST_F(AnimationTest, HumanWinFireworksRunOneBurstPerPieceLeft)
     }
     EXPECT_EQ(bursts, 2);
     EXPECT_FALSE(m_game->State().celebrating);
-    EXPECT_EQ(m_game->State().board, final);   // a kept board goes on as it ended
+    // A game begun from a record is not played again: a fresh deal follows.
+    EXPECT_NE(m_game->State().board, final);
+    EXPECT_EQ(m_game->State().dealOption, RandomDeal);
     ExpectListsMatchBoard();
 }
 

@@ -155,7 +155,7 @@ TEST_F(CommandTest, SwapHandsTheSideToMoveToTheComputer)
     LandFlight();
     EXPECT_EQ(m_game->State().board[0][3].piece, 5);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
 
     // Between two humans the swap only exchanges the labels.
     StartOn(board, Black, HumanVsHuman);

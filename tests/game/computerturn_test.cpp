@@ -139,7 +139,7 @@ TEST_F(ComputerTest, AnalysisTextHasThreeForms)
             EXPECT_FALSE(m_game->InFlight());
             EXPECT_FALSE(m_game->State().computerThinking);
             EXPECT_TRUE(m_game->State().humanToMove);
-            EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+            EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
             EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 1);
         } else {
             EXPECT_EQ(text, c.text);
@@ -258,11 +258,13 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     EXPECT_EQ(m_view.m_messages[0].text, "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！");
     EXPECT_EQ(m_view.m_sounds.back().filename(), "fail.wav");
     EXPECT_EQ(m_game->State().lastWinner, Black);
-    // A new game began at once, on the final board since this one was kept.
+    // A new game began at once with a fresh deal: a game begun from a
+    // record does not start again on its final board.
     EXPECT_FALSE(m_game->State().celebrating);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_game->State().board, MakeBoard({{5, 1, 5}}));
+    EXPECT_EQ(m_game->State().dealOption, RandomDeal);
+    EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 32);
     EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
     ExpectListsMatchBoard();
 }

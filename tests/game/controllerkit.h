@@ -205,6 +205,9 @@ protected:
 
 inline const char* BlackToMove = "  轮到黑方下";
 inline const char* WhiteToMove = "  轮到白方下";
+// The status line's lead in a game against the computer once the colour is known.
+inline const std::string YouPlayBlack = "你执黑，";
+inline const std::string YouPlayWhite = "你执白，";
 inline const char* ThinkingNotice = " 电脑正在思考，请勿打扰";
 
 } // namespace testkit

@@ -44,7 +44,7 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     EXPECT_FALSE(m_game->State().sideUndecided);
     EXPECT_TRUE(m_game->State().computerThinking);
     EXPECT_FALSE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
+    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + BlackToMove);
     const StackEntry flip = m_game->TakeBackRing().m_entries[0];
     EXPECT_EQ(flip.isMove, 0);
     EXPECT_EQ(flip.side, Black);   // the side before the flip decided it
@@ -59,7 +59,7 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     ExpectListsMatchBoard();
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
     // One flip each.
     EXPECT_EQ(m_game->PieceList(White, true).Count() + m_game->PieceList(Black, true).Count(), 30);
 
@@ -222,7 +222,7 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     m_view.SetControlText(StatusControl, "earlier");
     m_game->OnBoardDrag(PixelX(5), PixelY(1));   // nothing lifted: ignored
     Click(3, 1);
-    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
     m_view.SetControlText(StatusControl, "earlier");
     m_game->OnBoardDrag(PixelX(5), PixelY(1));
     Click(5, 1);
@@ -289,7 +289,7 @@ TEST_F(InputTest, MeleeHumanPlaysWhiteAndAFlipDoesNotStartTheComputer)
     EXPECT_EQ(m_game->State().board[2][7].piece, 6);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
 }
 
 } // namespace

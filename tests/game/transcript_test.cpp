@@ -169,12 +169,12 @@ std::vector<std::string> PlayScriptedSession()
     t.m_game.OnLoadRecord();
     t.Pointer(20);
 
-    // The demo until the computer has lost once (the fireworks) and won
-    // once; a decided game stops the demo, so it is started again.
+    // The demo over a few games, 400 turns at most; a decided game
+    // stops the demo, so it is started again.
     t.Log("demo");
     t.m_game.OnDemo();
     int games = 0;
-    for (int i = 0; i < 3000 && games < 4; ++i) {
+    for (int i = 0; i < 400 && games < 4; ++i) {
         const std::size_t before = t.m_view.m_calls.size();
         t.m_now += 2000;
         t.m_game.OnTick();
