@@ -65,16 +65,15 @@ void BM_MakeUnmakeAll(benchmark::State& state)
     Board b;
     MidGame(b);
     CMoveGenerator gen;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (b[r][c].piece != 0 && b[r][c].cover != FaceDown)
-                (IsWhitePiece(b[r][c].piece) ? gen.m_whiteUp : gen.m_blackUp).Append(b[r][c].piece);
-    const int n = gen.Generate(b, 1, 1, Black);
+    CPosition pos;
+    pos.SetBoard(b);
+    pos.RebuildPieceLists(b);
+    const int n = gen.Generate(pos, 1, 1, Black);
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             const MoveRecord& m = gen.m_moves[1][i];
-            const PieceCode cap = gen.MakeMove(b, m.fromCol, m.fromRow, m.toCol, m.toRow);
-            gen.UnmakeMove(b, m.fromCol, m.fromRow, m.toCol, m.toRow, cap);
+            const PieceCode cap = pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+            pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, cap);
         }
         benchmark::ClobberMemory();
     }

@@ -4,7 +4,8 @@
 
 #include "eval/evaluate.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "rules/position.h"
+#include "search/searchengine.h"
 #include "search/enginefactory.h"
 #include "search/transpositiontable.h"
 
@@ -67,24 +68,6 @@ const BenchPosition Positions[] = {
     {". c . . . . . . / . . . . . . ?R b / . p . . . . E ?P / k . . . ?r . P .", White, 6},
 };
 
-void LoadLists(CMoveGenerator& gen, const Board& board)
-{
-    gen.m_blackDown.Clear();
-    gen.m_whiteDown.Clear();
-    gen.m_blackUp.Clear();
-    gen.m_whiteUp.Clear();
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardCols; ++c) {
-            const BoardCell& cell = board[r][c];
-            if (cell.piece == 0)
-                continue;
-            const bool down = cell.cover == FaceDown;
-            CLList& list = IsWhitePiece(cell.piece) ? (down ? gen.m_whiteDown : gen.m_whiteUp)
-                                                    : (down ? gen.m_blackDown : gen.m_blackUp);
-            list.Append(cell.piece);
-        }
-}
-
 void BM_PositionEvaluate(benchmark::State& state)
 {
     const Board board = ParseBoard(Positions[state.range(0)].board);
@@ -113,18 +96,20 @@ BENCHMARK(BM_PositionGenerate)->DenseRange(0, 2);
 
 void BM_PositionMakeUnmake(benchmark::State& state)
 {
-    Board board = ParseBoard(Positions[state.range(0)].board);
+    const Board board = ParseBoard(Positions[state.range(0)].board);
     CMoveGenerator gen;
-    LoadLists(gen, board);
-    const int n = gen.Generate(board, 2, 1, White);
-    const int m = gen.Generate(board, 2, 2, White);
+    CPosition pos;
+    pos.SetBoard(board);
+    pos.RebuildPieceLists(board);
+    const int n = gen.Generate(pos, 2, 1, White);
+    const int m = gen.Generate(pos, 2, 2, White);
     for (auto _ : state) {
         for (int ply = 1; ply <= 2; ++ply) {
             const int count = ply == 1 ? n : m;
             for (int i = 0; i < count; ++i) {
                 const MoveRecord& mv = gen.m_moves[ply][i];
-                const PieceCode captured = gen.MakeMove(board, mv.fromCol, mv.fromRow, mv.toCol, mv.toRow);
-                gen.UnmakeMove(board, mv.fromCol, mv.fromRow, mv.toCol, mv.toRow, captured);
+                const PieceCode captured = pos.MakeMove(mv.fromCol, mv.fromRow, mv.toCol, mv.toRow);
+                pos.UnmakeMove(mv.fromCol, mv.fromRow, mv.toCol, mv.toRow, captured);
             }
         }
         benchmark::ClobberMemory();
@@ -138,7 +123,7 @@ void BM_Search(benchmark::State& state, const char* name)
 {
     const BenchPosition& p = Positions[state.range(0)];
     const Board start = ParseBoard(p.board);
-    CMoveGenerator gen;
+    CPosition game;
     CEvaluate eval;
     double evals = 0;
     for (auto _ : state) {
@@ -146,9 +131,9 @@ void BM_Search(benchmark::State& state, const char* name)
         // as in a new game.
         state.PauseTiming();
         std::unique_ptr<CSearchEngine> engine = CreateEngineByName(name);
-        engine->SetGenerator(&gen);
+        engine->SetPosition(&game);
         engine->SetEvaluator(&eval);
-        LoadLists(gen, start);
+        game.RebuildPieceLists(start);
         engine->SetOppSide(p.opp);
         engine->m_fullDepth = p.depth;
         engine->m_rootDepth = p.depth;

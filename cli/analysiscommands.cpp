@@ -5,7 +5,7 @@
 #include "eval/evaluate.h"
 #include "game/gamerecord.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 #include "search/enginefactory.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +21,7 @@ namespace {
 // opponent.
 struct LoadedPosition {
     GameRecord record;
+    CPosition position;
     CMoveGenerator generator;
     CEvaluate evaluator;
     Side HumanSide() const { return record.HumanSide(); }
@@ -32,14 +33,14 @@ std::unique_ptr<LoadedPosition> Load(const std::string& file)
     std::string error;
     if (!ReadGameRecord(file, pos->record, error))
         throw CCliError(error);
-    RebuildPieceListsFrom(pos->record.board, pos->generator);
+    RebuildPieceListsFrom(pos->record.board, pos->position);
     return pos;
 }
 
 std::unique_ptr<CSearchEngine> BoundEngine(const std::string& name, LoadedPosition& pos)
 {
     auto engine = MakeEngine(name);
-    engine->SetGenerator(&pos.generator);
+    engine->SetPosition(&pos.position);
     engine->SetEvaluator(&pos.evaluator);
     engine->SetOppSide(pos.HumanSide());
     return engine;

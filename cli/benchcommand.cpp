@@ -4,7 +4,7 @@
 #include "eval/evaluate.h"
 #include "game/gamerecord.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 #include "search/transpositiontable.h"
 
 #include <nlohmann/json.hpp>
@@ -102,11 +102,11 @@ int RunBench(const std::optional<std::string>& engineName, int depth)
             Board board;
             if (!ParseBoardText(bp.rows, board))
                 throw CCliError(std::string("bad bench position ") + bp.name);
-            CMoveGenerator generator;
+            CPosition position;
             CEvaluate evaluator;
-            RebuildPieceListsFrom(board, generator);
+            RebuildPieceListsFrom(board, position);
             auto engine = MakeEngine(name);
-            engine->SetGenerator(&generator);
+            engine->SetPosition(&position);
             engine->SetEvaluator(&evaluator);
             engine->SetOppSide(bp.humanSide);
             engine->m_fullDepth = depth;

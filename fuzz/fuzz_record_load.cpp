@@ -30,15 +30,15 @@ struct Snapshot {
     explicit Snapshot(const CGameController& g)
         : board(g.m_board), humanSide(g.m_humanSide), humanToMove(g.m_humanToMove), sideUndecided(g.m_sideUndecided),
           gameMode(g.m_gameMode), dealOption(g.m_dealOption), computerThinking(g.m_computerThinking),
-          lists{g.m_generator->m_blackDown, g.m_generator->m_blackUp, g.m_generator->m_whiteDown,
-                g.m_generator->m_whiteUp},
-          stack(g.m_generator->m_stack)
+          lists{g.m_position->m_blackDown, g.m_position->m_blackUp, g.m_position->m_whiteDown,
+                g.m_position->m_whiteUp},
+          stack(g.m_position->m_stack)
     {
     }
 
     bool Matches(const CGameController& g) const
     {
-        const CMoveGenerator& gen = *g.m_generator;
+        const CPosition& gen = *g.m_position;
         return board == g.m_board && humanSide == g.m_humanSide && humanToMove == g.m_humanToMove &&
                sideUndecided == g.m_sideUndecided && gameMode == g.m_gameMode && dealOption == g.m_dealOption &&
                computerThinking == g.m_computerThinking && fuzzkit::SameList(lists[0], gen.m_blackDown) &&
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.m_questions.clear();
 
     g.FlipOne();
-    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_generator));
+    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_position));
 
     const auto file = fuzzkit::ScratchDir() / "record.cm";
     fuzzkit::WriteFile(file, data, size);
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     FUZZ_CHECK(game.m_humanSide == expected.HumanSide());
     FUZZ_CHECK(game.m_humanToMove && game.m_dealOption == 2 && !game.m_pieceLifted);
-    FUZZ_CHECK(game.m_generator->m_stack.Count() == 0);
-    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_generator));
+    FUZZ_CHECK(game.m_position->m_stack.Count() == 0);
+    FUZZ_CHECK(fuzzkit::ListsMatchBoard(game.m_board, *game.m_position));
     return 0;
 }

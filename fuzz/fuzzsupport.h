@@ -71,7 +71,7 @@ inline bool BoardInRange(const Board& board)
 
 // The four lists hold exactly the board's pieces, by colour and cover
 // (Lifted counts as face up), as multisets.
-inline bool ListsMatchBoard(const Board& board, const CMoveGenerator& gen)
+inline bool ListsMatchBoard(const Board& board, const CPosition& gen)
 {
     int down[15] = {};
     int up[15] = {};

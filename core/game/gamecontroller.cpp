@@ -62,7 +62,7 @@ CGameController::CGameController(CGameView& view)
 {
     std::error_code ec;
     m_startDir = std::filesystem::current_path(ec);
-    m_generator = std::make_unique<CMoveGenerator>();
+    m_position = std::make_unique<CPosition>();
     m_evaluator = std::make_unique<CEvaluate>();
 }
 
@@ -71,7 +71,7 @@ CGameController::~CGameController()
     Shutdown();
     m_engine.reset();
     m_evaluator.reset();
-    m_generator.reset();
+    m_position.reset();
 }
 
 void CGameController::Shutdown()
@@ -116,7 +116,7 @@ std::unique_ptr<CSearchEngine> CGameController::ExchangeEngine(std::unique_ptr<C
     std::unique_ptr<CSearchEngine> old = std::move(m_engine);
     m_engine = std::move(engine);
     if (m_engine) {
-        m_engine->SetGenerator(m_generator.get());
+        m_engine->SetPosition(m_position.get());
         m_engine->SetEvaluator(m_evaluator.get());
     }
     return old;
@@ -237,7 +237,7 @@ void CGameController::DealBoard()
     }
 }
 
-void CGameController::RebuildPieceLists() { RebuildPieceListsFrom(m_board, *m_generator); }
+void CGameController::RebuildPieceLists() { RebuildPieceListsFrom(m_board, *m_position); }
 
 void CGameController::StartGame()
 {
@@ -248,8 +248,7 @@ void CGameController::StartGame()
     m_inFlight.store(0, std::memory_order_release);
     m_sideUndecided = true;
     DealBoard();
-    m_engine->m_trapActive = 0;
-    m_engine->m_combos.Clear();
+    m_engine->Plan().Clear();
     m_computerThinking = 0;
     m_pieceLifted = false;
     m_humanToMove = true;
@@ -292,7 +291,7 @@ void CGameController::OnBoardClick(int x, int y)
         return;
     const int c = (x - 10) / 80;
     const int r = (y - 10) / 80;
-    CMoveGenerator& gen = *m_generator;
+    CPosition& gen = *m_position;
 
     const bool wasLifted = m_pieceLifted;
     DropStaleLift();
@@ -432,7 +431,7 @@ void CGameController::PlayComputerTurn()
 
 void CGameController::FinishComputerTurn(const ComputerSearchResult& found)
 {
-    CMoveGenerator& gen = *m_generator;
+    CPosition& gen = *m_position;
     m_chosenMove = found.best;
     m_secondMove = found.second;
     m_lastTurn = ComputerTurnReport{};
@@ -476,7 +475,7 @@ void CGameController::FinishComputerTurn(const ComputerSearchResult& found)
             && gen.m_stack.DiffersFromFourthLast(MakeSquare(best.fromCol, best.fromRow),
                    MakeSquare(best.toCol, best.toRow), isMove) == 0;
     } else {
-        if (m_engine->m_trapActive)
+        if (m_engine->Plan().Holds())
             r += 10;
         if (d == 0)
             takeSecond = r <= 50;
@@ -544,15 +543,9 @@ void CGameController::FinishComputerTurn(const ComputerSearchResult& found)
     if (m_view.IsSoundChecked())
         PlayIndexedSound(captured == 0 ? SoundMove : moving);
 
-    if (m_engine->m_trapActive) {
-        for (auto& square : m_engine->m_trapSquares) {
-            if (square[0] == move.fromCol && square[1] == move.fromRow) {
-                square[0] = move.toCol;
-                square[1] = move.toRow;
-                break;
-            }
-        }
-        const auto& t = m_engine->m_trapSquares;
+    if (m_engine->Plan().Holds()) {
+        m_engine->Plan().FollowPiece(move.fromCol, move.fromRow, move.toCol, move.toRow);
+        const auto& t = m_engine->Plan().Squares();
         m_analysisText += Format("围车组合包括（%d,%d），（%d,%d），（%d,%d），（%d,%d）", t[0][1], t[0][0], t[1][1], t[1][0],
             t[2][1], t[2][0], t[3][1], t[3][0]);
         SetText(AnalysisControl, m_analysisText);
@@ -596,7 +589,7 @@ bool CGameController::FlipForComputer(bool safe)
     m_engine->ApplyDepthRule(m_baseDepth);
     m_view.Repaint();
 
-    const CStack& stack = m_generator->m_stack;
+    const CStack& stack = m_position->m_stack;
     const StackEntry& flip = stack.m_entries[(stack.m_next + CStack::Capacity - 1) % CStack::Capacity];
     m_lastTurn.action = safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip;
     m_lastTurn.col = flip.fromCol;
@@ -614,7 +607,7 @@ void CGameController::LandFlyingPiece()
     m_flightY = m_flightToY;
     BoardCell& target = m_board[m_chosenMove.toRow][m_chosenMove.toCol];
     if (target.piece != 0)
-        m_generator->PieceCaptured(target.piece);
+        m_position->PieceCaptured(target.piece);
     target.piece = m_flightPiece;
     target.cover = FaceUp;
     m_inFlight.store(0, std::memory_order_release);
@@ -630,7 +623,7 @@ void CGameController::LandFlyingPiece()
 
 bool CGameController::CheckGameOver()
 {
-    const CMoveGenerator& gen = *m_generator;
+    const CPosition& gen = *m_position;
     const bool blackLost = gen.m_blackDown.IsEmpty() && gen.m_blackUp.IsEmpty();
     const bool whiteLost = gen.m_whiteDown.IsEmpty() && gen.m_whiteUp.IsEmpty();
     if (m_gameMode == HumanVsHuman) {
@@ -677,7 +670,7 @@ void CGameController::OnTakeBack()
 {
     if (RefuseWhileThinking())
         return;
-    CMoveGenerator& gen = *m_generator;
+    CPosition& gen = *m_position;
     if (gen.m_stack.Count() >= 2) {
         // A lifted piece goes back first, so that the undo cannot leave the
         // lift pointing at a square that changed.
@@ -872,7 +865,7 @@ void CGameController::CreateEngine()
     if (!engine)
         engine = CreateEngineByIndex(5);
     m_engine.reset(engine);
-    m_engine->SetGenerator(m_generator.get());
+    m_engine->SetPosition(m_position.get());
     m_engine->SetEvaluator(m_evaluator.get());
 }
 
@@ -881,14 +874,14 @@ void CGameController::CreateEngine()
 
 void CGameController::UpdateFaceDownCounts()
 {
-    SetText(DownBlackControl, CountLine("黑方：", m_generator->m_blackDown, 1));
-    SetText(DownWhiteControl, CountLine("白方: ", m_generator->m_whiteDown, 8));
+    SetText(DownBlackControl, CountLine("黑方：", m_position->m_blackDown, 1));
+    SetText(DownWhiteControl, CountLine("白方: ", m_position->m_whiteDown, 8));
 }
 
 void CGameController::UpdateFaceUpCounts()
 {
-    SetText(UpBlackControl, CountLine("黑方：", m_generator->m_blackUp, 1));
-    SetText(UpWhiteControl, CountLine("白方: ", m_generator->m_whiteUp, 8));
+    SetText(UpBlackControl, CountLine("黑方：", m_position->m_blackUp, 1));
+    SetText(UpWhiteControl, CountLine("白方: ", m_position->m_whiteUp, 8));
 }
 
 std::filesystem::path CGameController::SoundPath(int index) const

@@ -25,7 +25,8 @@
 
 #include "../eval/evaluate.h"
 #include "../rules/movegenerator.h"
-#include "../rules/searchengine.h"
+#include "../rules/position.h"
+#include "../search/searchengine.h"
 #include "../rules/types.h"
 
 #include <array>
@@ -197,7 +198,7 @@ public:
     int m_difficulty = 1;
     int m_baseDepth = 5;
 
-    std::unique_ptr<CMoveGenerator> m_generator;
+    std::unique_ptr<CPosition> m_position;
     std::unique_ptr<CEvaluate> m_evaluator;
     std::unique_ptr<CSearchEngine> m_engine;
     GameSettingsValues m_settings;

@@ -4,107 +4,42 @@
 
 #include <cassert>
 
-CAB_HH_TTEngine::CAB_HH_TTEngine()
-{
-    m_trapActive = 0;
-}
+CAB_HH_TTEngine::CAB_HH_TTEngine() = default;
 
-CAB_HH_TTEngine::~CAB_HH_TTEngine()
-{
-    m_combos.Clear();
-}
-
-void CAB_HH_TTEngine::UpdateTrapTest()
-{
-    if (m_trapActive == 0) {
-        m_trapActive = TrapTest();
-    } else {
-        // Retest once a trap square no longer holds its combination piece.
-        const CLList* first = m_combos.Count() > 0 ? m_combos.At(0) : nullptr;
-        for (int k = 0; k < 4; ++k) {
-            const int col = m_trapSquares[k][0];
-            const int row = m_trapSquares[k][1];
-            if (first == nullptr || col >= BoardCols || row >= BoardRows ||
-                m_searchBoard[row][col].piece != first->m_pieces[k]) {
-                m_trapActive = TrapTest();
-                break;
-            }
-        }
-    }
-    if (m_trapActive != 0)
-        ChooseCombo();
-}
+CAB_HH_TTEngine::~CAB_HH_TTEngine() = default;
 
 void CAB_HH_TTEngine::SearchBestMove(Board& board, bool wantSecond)
 {
     const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     if (wantSecond)
-        UpdateTrapTest();
-    ComputeBoardKey(m_searchBoard);
+        m_plan.Renew(m_pos, m_oppSide);
+    ComputeBoardKey(m_pos.GetBoard());
     ClearHistory();
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
     if (wantSecond && m_bestMove.value != NoMoveValue) {
         ClearHistory();
         AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
     }
-    CopyBoard(board, m_searchBoard);
+    searchutil::EndSearch(*this);
+    CopyBoard(board, m_pos.GetBoard());
 }
 
 int CAB_HH_TTEngine::LeafValue(int /*d*/, int oddPly)
 {
+    // Both of a leaf's evaluations are counted, as the node counts shown to
+    // the player have always been; the value is computed once.
     CEvaluate& eval = *m_evaluator;
-    const int v = eval.Evaluate(m_searchBoard, oddPly, m_oppSide);
-    if (m_trapActive != 0 && v < 16000) {
-        TrapGeometry();
-        const int room = CarRoom();
+    const int v = eval.Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide);
+    eval.CountRepeat();
+    if (m_plan.Holds() && v < 16000) {
         // The bonus goes to the Car's side; with the engine to move the
-        // leaf keeps its plain static value.
-        if (oddPly == 1) {
-            const int bonus = static_cast<int>(m_trapSpread * 10.0 + room * 20 + (4 - m_trapRows) * 10);
-            return eval.Evaluate(m_searchBoard, oddPly, m_oppSide) + bonus;
-        }
+        // leaf keeps its plain static value (the measures are taken anyway).
+        const int bonus = m_plan.LeafBonus(m_pos, m_oppSide);
+        if (oddPly == 1)
+            return v + bonus;
     }
-    return eval.Evaluate(m_searchBoard, oddPly, m_oppSide);
-}
-
-int CAB_HH_TTEngine::FollowTrapPieces(const MoveRecord& m, PieceCode captured, int oddPly)
-{
-    if (oddPly == 0) {
-        // A trap piece of the engine moved: its square goes along.
-        for (auto& sq : m_trapSquares)
-            if (sq[0] == m.fromCol && sq[1] == m.fromRow) {
-                sq[0] = m.toCol;
-                sq[1] = m.toRow;
-                break;
-            }
-        return -1;
-    }
-    if (CMoveGenerator::BelongsTo(captured, m_oppSide))
-        return -1;
-    // The opponent took a trap piece: mark its square while the capture stands.
-    for (int k = 0; k < 4; ++k)
-        if (m_trapSquares[k][0] == m.toCol && m_trapSquares[k][1] == m.toRow) {
-            m_trapSquares[k][0] = FlipMark;
-            m_trapSquares[k][1] = FlipMark;
-            return k;
-        }
-    return -1;
-}
-
-void CAB_HH_TTEngine::UnfollowTrapPieces(const MoveRecord& m, int oddPly, int lost)
-{
-    if (oddPly == 0) {
-        for (auto& sq : m_trapSquares)
-            if (sq[0] == m.toCol && sq[1] == m.toRow) {
-                sq[0] = m.fromCol;
-                sq[1] = m.fromRow;
-                break;
-            }
-    } else if (lost != -1) {
-        m_trapSquares[lost][0] = m.toCol;
-        m_trapSquares[lost][1] = m.toRow;
-    }
+    return v;
 }
 
 int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
@@ -127,8 +62,8 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         return v;
     }
 
-    CMoveGenerator& gen = *m_generator;
-    int n = gen.Generate(m_searchBoard, m_fullDepth, d, m_oppSide);
+    CMoveGenerator& gen = m_gen;
+    int n = gen.Generate(m_pos, m_fullDepth, d, m_oppSide);
     if (n == 0 && atRoot && oddPly == 0)
         return RootNoMove;
     MoveRecord* moves = gen.m_moves[d];
@@ -148,14 +83,14 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
     if (n == 0) {
         if (flipOffered)
             ++m_flipsLeft;
-        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide) - 20 * (d + 1);
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide) - 20 * (d + 1);
     }
 
     for (int i = 0; i < n; ++i)
         moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
     SortMoves(moves, n);
 
-    const bool trap = m_trapActive != 0;
+    const bool trap = m_plan.Holds();
     bool raised = false;
     bool bestIsFlip = false;
     for (int i = 0; i < n; ++i) {
@@ -164,17 +99,18 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         PieceCode captured = 0;
         int lost = -1;
         if (!isFlip) {
-            KeyMakeMove(m, m_searchBoard);
-            captured = gen.MakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow);
+            KeyMakeMove(m, m_pos.GetBoard());
+            Prefetch(1 - side);
+            captured = m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
             if (trap)
-                lost = FollowTrapPieces(m, captured, oddPly);
+                lost = m_plan.FollowMove(m, captured, oddPly, m_oppSide);
         }
         const int value = -AlphaBeta(d - 1, -beta, -alpha, pass);
         if (!isFlip) {
             if (trap)
-                UnfollowTrapPieces(m, oddPly, lost);
-            KeyUnmakeMove(m, captured, m_searchBoard);
-            gen.UnmakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+                m_plan.UnfollowMove(m, oddPly, lost);
+            KeyUnmakeMove(m, captured, m_pos.GetBoard());
+            m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
         }
         if (StopRequested()) {
             // Nothing of a cut-short node goes into the tables.

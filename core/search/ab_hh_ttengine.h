@@ -5,11 +5,11 @@
 // chariot trap: the trap test at the start of the game's search, trap
 // squares that follow their pieces through make and unmake (250 while a
 // trap piece is captured), and a trap bonus at leaves where the Car's side
-// is to move. Every leaf calls Evaluate twice. After a search the trap
-// squares are as before it. Held and deleted through its CSearchEngine view.
+// is to move. Every leaf counts two evaluations, as it always has, but
+// computes one. After a search the trap squares are as before it. Held and deleted through its CSearchEngine view.
 
 #include "historyheuristic.h"
-#include "rules/searchengine.h"
+#include "searchengine.h"
 #include "transpositiontable.h"
 
 class CAB_HH_TTEngine : public CSearchEngine, public CHistoryHeuristic, public CTranspositionTable {
@@ -25,9 +25,4 @@ public:
 
 private:
     int LeafValue(int d, int oddPly);
-    // Moves or marks the trap square a move touches; returns the index of
-    // a trap piece the opponent took, else -1.
-    int FollowTrapPieces(const MoveRecord& m, PieceCode captured, int oddPly);
-    void UnfollowTrapPieces(const MoveRecord& m, int oddPly, int lost);
-    void UpdateTrapTest();
 };

@@ -6,7 +6,7 @@
 // pass. Held and deleted through its CSearchEngine view.
 
 #include "historyheuristic.h"
-#include "rules/searchengine.h"
+#include "searchengine.h"
 
 class CAB_HHEngine : public CHistoryHeuristic, public CSearchEngine {
 public:

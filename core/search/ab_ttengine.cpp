@@ -8,11 +8,12 @@ void CAB_TTEngine::SearchBestMove(Board& board, bool wantSecond)
 {
     const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
-    ComputeBoardKey(m_searchBoard);
+    ComputeBoardKey(m_pos.GetBoard());
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
     if (wantSecond && m_bestMove.value != NoMoveValue)
         AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
-    CopyBoard(board, m_searchBoard);
+    searchutil::EndSearch(*this);
+    CopyBoard(board, m_pos.GetBoard());
 }
 
 int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
@@ -30,13 +31,13 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
             return v;
     }
     if (d <= 0) {
-        const int v = m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide);
+        const int v = m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide);
         Store(Exact, v, d, side);
         return v;
     }
 
-    CMoveGenerator& gen = *m_generator;
-    int n = gen.Generate(m_searchBoard, m_fullDepth, d, m_oppSide);
+    CMoveGenerator& gen = m_gen;
+    int n = gen.Generate(m_pos, m_fullDepth, d, m_oppSide);
     if (n == 0 && atRoot && oddPly == 0)
         return RootNoMove;
     MoveRecord* moves = gen.m_moves[d];
@@ -53,7 +54,7 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
     if (n == 0) {
         if (flipOffered)
             ++m_flipsLeft;
-        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide) - 10 * (d + 1);
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide) - 10 * (d + 1);
     }
 
     bool raised = false;
@@ -62,13 +63,14 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         const bool isFlip = m.piece == FlipMark;
         PieceCode captured = 0;
         if (!isFlip) {
-            KeyMakeMove(m, m_searchBoard);
-            captured = gen.MakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow);
+            KeyMakeMove(m, m_pos.GetBoard());
+            Prefetch(1 - side);
+            captured = m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
         }
         const int value = -AlphaBeta(d - 1, -beta, -alpha, pass);
         if (!isFlip) {
-            KeyUnmakeMove(m, captured, m_searchBoard);
-            gen.UnmakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+            KeyUnmakeMove(m, captured, m_pos.GetBoard());
+            m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
         }
         if (StopRequested()) {
             // Nothing of a cut-short node goes into the table.

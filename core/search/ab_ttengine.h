@@ -5,7 +5,7 @@
 // allocated once per engine and kept across searches; the keys of the
 // search board follow every make and unmake.
 
-#include "rules/searchengine.h"
+#include "searchengine.h"
 #include "transpositiontable.h"
 
 class CAB_TTEngine : public CSearchEngine, public CTranspositionTable {

@@ -11,7 +11,8 @@ void CABSearchEngine::SearchBestMove(Board& board, bool wantSecond)
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
     if (wantSecond && m_bestMove.value != NoMoveValue)
         AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
-    CopyBoard(board, m_searchBoard);
+    searchutil::EndSearch(*this);
+    CopyBoard(board, m_pos.GetBoard());
 }
 
 int CABSearchEngine::AlphaBeta(int d, int alpha, int beta, int pass)
@@ -23,10 +24,10 @@ int CABSearchEngine::AlphaBeta(int d, int alpha, int beta, int pass)
     if (const int s = LossScore(d, oddPly); s != 0)
         return s;
     if (d <= 0)
-        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide);
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide);
 
-    CMoveGenerator& gen = *m_generator;
-    int n = gen.Generate(m_searchBoard, m_fullDepth, d, m_oppSide);
+    CMoveGenerator& gen = m_gen;
+    int n = gen.Generate(m_pos, m_fullDepth, d, m_oppSide);
     const bool atRoot = d == m_rootDepth;
     if (n == 0 && atRoot && oddPly == 0)
         return RootNoMove;
@@ -41,7 +42,7 @@ int CABSearchEngine::AlphaBeta(int d, int alpha, int beta, int pass)
     if (n == 0) {
         if (flipOffered)
             ++m_flipsLeft;
-        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide) - 5 * (d + 1);
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide) - 5 * (d + 1);
     }
 
     for (int i = 0; i < n; ++i) {
@@ -49,11 +50,11 @@ int CABSearchEngine::AlphaBeta(int d, int alpha, int beta, int pass)
         const bool isFlip = m.piece == FlipMark;
         PieceCode captured = 0;
         if (!isFlip)
-            captured = gen.MakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow);
+            captured = m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
         // Direct call: a fail-soft engine never runs this body.
         const int value = -CABSearchEngine::AlphaBeta(d - 1, -beta, -alpha, pass);
         if (!isFlip)
-            gen.UnmakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+            m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
         if (StopRequested())
             break;
         if (value > alpha) {

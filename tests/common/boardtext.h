@@ -9,6 +9,7 @@
 // (col 0, row 0) and a White Pawn beside it.
 
 #include "rules/movegenerator.h"
+#include "rules/position.h"
 #include "rules/types.h"
 
 #include <algorithm>
@@ -97,25 +98,13 @@ inline std::string BoardToText(const Board& board)
     return s;
 }
 
-// Fills the generator's four lists from the board the way a new game does:
+// Fills the position's four lists from the board the way a new game does:
 // row by row, column by column, by side and cover.
-inline void FillLists(CMoveGenerator& gen, const Board& board)
+inline void FillLists(CPosition& position, const Board& board)
 {
-    gen.m_blackDown.Clear();
-    gen.m_whiteDown.Clear();
-    gen.m_blackUp.Clear();
-    gen.m_whiteUp.Clear();
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardCols; ++c) {
-            const BoardCell& cell = board[r][c];
-            if (cell.piece == 0)
-                continue;
-            const bool down = cell.cover == FaceDown;
-            if (IsWhitePiece(cell.piece))
-                (down ? gen.m_whiteDown : gen.m_whiteUp).Append(cell.piece);
-            else
-                (down ? gen.m_blackDown : gen.m_blackUp).Append(cell.piece);
-        }
+    const CStack stack = position.m_stack;
+    position.RebuildPieceLists(board);
+    position.m_stack = stack;
 }
 
 // The codes of a list, sorted: compares lists as multisets.

@@ -57,7 +57,7 @@ struct GameState {
 
 GameState Capture(const CGameController& g)
 {
-    const CMoveGenerator& gen = *g.m_generator;
+    const CPosition& gen = *g.m_position;
     return GameState{g.m_board,      g.m_humanSide,
                      g.m_humanToMove, g.m_sideUndecided,
                      g.m_dealOption,  {gen.m_blackDown, gen.m_blackUp, gen.m_whiteDown, gen.m_whiteUp},
@@ -104,7 +104,7 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
     Click(0, 0);
     HumanMove(3, 1, 3, 2);
     ExpectListsMatchBoard();
-    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 2);
+    ASSERT_EQ(m_game->m_position->m_stack.Count(), 2);
     const GameState before = Capture(*m_game);
 
     const std::string good = FormatGameRecord(White, MakeBoard({{0, 0, 1}, {7, 3, 8}}));
@@ -140,7 +140,7 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
     // still loads afterwards.
     Click(6, 3);
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 3);
+    EXPECT_EQ(m_game->m_position->m_stack.Count(), 3);
     m_view.m_openChoices = {Write("good.cm", good)};
     m_view.m_answers = {true};
     m_game->OnLoadRecord();
@@ -176,7 +176,7 @@ TEST_F(BadFileTest, KeyFileThatCannotBeWrittenLeavesTheTableEnginesPlaying)
             FinishWorker();
             const ComputerAction action = m_game->LastTurn().action;
             EXPECT_TRUE(action == ComputerAction::SafeFlip || action == ComputerAction::DangerousFlip);
-            EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 31);
+            EXPECT_EQ(m_game->m_position->m_blackDown.Count() + m_game->m_position->m_whiteDown.Count(), 31);
             EXPECT_TRUE(m_game->m_humanToMove);
             ExpectListsMatchBoard();
         }

@@ -33,7 +33,7 @@ TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
     FinishWorker();
     LandFlight();
     ASSERT_EQ(m_game->m_board[1][5].piece, 5);
-    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 2);
+    ASSERT_EQ(m_game->m_position->m_stack.Count(), 2);
 
     m_game->OnTakeBack();
     ExpectListsMatchBoard();
@@ -68,12 +68,12 @@ TEST_F(CommandTest, TakeBackNeedsTwoEntriesAndReachesBackFiveTimesAtMost)
         HumanMove(0, 0, 0, 1);
         HumanMove(7, 3, 7, 2);
     }
-    ASSERT_EQ(m_game->m_generator->m_stack.Count(), 10);
+    ASSERT_EQ(m_game->m_position->m_stack.Count(), 10);
     for (int i = 0; i < 6; ++i) {
         m_game->OnTakeBack();
         ExpectListsMatchBoard();
     }
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_EQ(m_game->m_position->m_stack.Count(), 0);
     EXPECT_EQ(m_game->m_board[0][0], (BoardCell{12, FaceUp}));
     EXPECT_EQ(m_game->m_board[3][7], (BoardCell{7, FaceUp}));
 }
@@ -326,7 +326,7 @@ TEST_F(CommandTest, SettingsCopyValuesBackClampTheDepthAndRebuildTheEngine)
         EXPECT_EQ(m_game->Settings().m_engineIndex, c.ok ? c.engine : 5);
         EXPECT_EQ(m_script.created, created + 1);   // a new engine even after Cancel
         // The new engine has its generator, evaluator and a depth at once.
-        EXPECT_EQ(m_game->m_engine->m_generator, m_game->m_generator.get());
+        EXPECT_EQ(m_game->m_engine->m_game, m_game->m_position.get());
         EXPECT_EQ(m_game->m_engine->m_evaluator, m_game->m_evaluator.get());
         EXPECT_GE(m_game->m_engine->m_fullDepth, c.depth);
     }
@@ -409,7 +409,7 @@ TEST_F(RecordTest, SaveAndLoadGiveBackBoardAndColourWithAnEmptyStack)
     EXPECT_EQ(m_game->m_humanSide, Black);
     EXPECT_TRUE(m_game->m_humanToMove);
     EXPECT_FALSE(m_game->m_sideUndecided);
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_EQ(m_game->m_position->m_stack.Count(), 0);
     EXPECT_EQ(m_game->m_dealOption, 2);
 }
 
@@ -448,7 +448,7 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
     FinishWorker();
     LandFlight();
     const Board before = m_game->m_board;
-    const int stack = m_game->m_generator->m_stack.Count();
+    const int stack = m_game->m_position->m_stack.Count();
 
     auto write = [&](const std::string& name, const std::string& text) {
         const fs::path p = m_dir / name;
@@ -485,7 +485,7 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
         EXPECT_EQ(m_view.m_messages[0].icon, MessageIcon::Warning);
         EXPECT_TRUE(m_view.m_questions.empty());   // asked only about a good file
         EXPECT_EQ(m_game->m_board, before);
-        EXPECT_EQ(m_game->m_generator->m_stack.Count(), stack);
+        EXPECT_EQ(m_game->m_position->m_stack.Count(), stack);
     }
 
     // A good file but No: nothing changes. A cancelled dialog: nothing asked.

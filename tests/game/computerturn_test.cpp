@@ -28,7 +28,7 @@ protected:
     // random choice.
     void DistinctHistory()
     {
-        CStack& stack = m_game->m_generator->m_stack;
+        CStack& stack = m_game->m_position->m_stack;
         for (int i = 0; i < 6; ++i)
             stack.PushMove(MakeSquare(i, 0), MakeSquare(i, 1), 7, 0, i % 2);
         ASSERT_FALSE(stack.IsRepetition());
@@ -67,7 +67,7 @@ TEST_F(ComputerTest, SecondBestIsChosenByDifferenceAndDraw)
     for (const Case& c : cases) {
         SCOPED_TRACE("d=" + std::to_string(c.d) + " r=" + std::to_string(c.r) + (c.trap ? " trap" : ""));
         StartOn(CarBoard(), White);
-        m_game->m_engine->m_trapActive = c.trap ? 1 : 0;
+        m_game->m_engine->Plan().SetHolds(c.trap);
         DistinctHistory();
         m_script.best = Move(5, 3, 1, 3, 0, 100 + c.d);
         m_script.second = Move(5, 3, 1, 4, 1, 100);
@@ -120,7 +120,7 @@ TEST_F(ComputerTest, AnalysisTextHasThreeForms)
             EXPECT_EQ(m_game->m_computerThinking, 0);
             EXPECT_TRUE(m_game->m_humanToMove);
             EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
-            EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 1);
+            EXPECT_EQ(m_game->m_position->m_blackDown.Count() + m_game->m_position->m_whiteDown.Count(), 1);
         } else {
             EXPECT_EQ(text, c.text);
         }
@@ -162,7 +162,7 @@ TEST_F(ComputerTest, RepetitionReplacesARepeatedBestMoveWhateverTheDraw)
         StartOn(CarBoard(), White);
         // Oldest first: A B C D A B. The two newest repeat the fifth and
         // sixth newest; C (the fourth newest) is the Car going up.
-        CStack& stack = m_game->m_generator->m_stack;
+        CStack& stack = m_game->m_position->m_stack;
         stack.PushMove(pawnFrom, pawnTo, 14, 0, White);   // A
         stack.PushMove(car, right, 5, 0, Black);          // B
         stack.PushMove(car, up, 5, 0, Black);             // C
@@ -192,10 +192,10 @@ TEST_F(ComputerTest, NoMoveWithFaceDownPiecesLeftFlipsWhateverTheDifficulty)
         ComputerPlays();
         const std::string text = m_view.Text(AnalysisControl);
         EXPECT_TRUE(text == "安全翻棋" || text == "危险翻棋") << text;
-        EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 1);
+        EXPECT_EQ(m_game->m_position->m_blackDown.Count() + m_game->m_position->m_whiteDown.Count(), 1);
         EXPECT_TRUE(m_game->m_humanToMove);
         EXPECT_EQ(m_game->m_computerThinking, 0);
-        const StackEntry& flip = m_game->m_generator->m_stack.m_entries[0];
+        const StackEntry& flip = m_game->m_position->m_stack.m_entries[0];
         EXPECT_EQ(flip.isMove, 0);
         EXPECT_EQ(flip.side, Black);
         EXPECT_EQ(m_game->LastTurn().col, flip.fromCol);
@@ -215,9 +215,9 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     ComputerPlays();
     ASSERT_TRUE(m_game->InFlight());
     // Until landing the Pawn is still on its square and in its list.
-    EXPECT_EQ(m_game->m_generator->m_whiteUp.Count(), 1);
+    EXPECT_EQ(m_game->m_position->m_whiteUp.Count(), 1);
     EXPECT_EQ(m_view.Text(UpWhiteControl), upWhite);
-    EXPECT_EQ(m_game->m_generator->m_stack.m_entries[0].captured, 14);
+    EXPECT_EQ(m_game->m_position->m_stack.m_entries[0].captured, 14);
     EXPECT_TRUE(m_view.m_sounds.empty());   // sound off: no capture sound
     bool copied = true;
     for (int i = 0; i < 20 && m_game->InFlight(); ++i)
@@ -232,7 +232,7 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     EXPECT_EQ(m_game->m_computerThinking, 0);
     EXPECT_TRUE(m_game->m_humanToMove);
     EXPECT_EQ(m_game->m_board, MakeBoard({{5, 1, 5}}));
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_EQ(m_game->m_position->m_stack.Count(), 0);
     ExpectListsMatchBoard();
 }
 
@@ -240,16 +240,16 @@ TEST_F(ComputerTest, TrapSquareFollowsItsPieceAndIsPrinted)
 {
     StartOn(CarBoard(), White);
     CSearchEngine& engine = *m_game->m_engine;
-    engine.m_trapActive = 1;
+    engine.Plan().SetHolds(true);
     const std::uint8_t squares[4][2] = {{0, 0}, {3, 1}, {5, 2}, {3, 1}};
-    std::memcpy(engine.m_trapSquares, squares, sizeof squares);
+    engine.Plan().SetSquares(squares);
     m_script.best = Move(5, 3, 1, 3, 0, 500);
     m_script.second = Move(5, 3, 1, 4, 1, 0);
     ComputerPlays();
     // Only the first matching square moves; squares print row first.
-    EXPECT_EQ(engine.m_trapSquares[1][0], 3);
-    EXPECT_EQ(engine.m_trapSquares[1][1], 0);
-    EXPECT_EQ(engine.m_trapSquares[3][1], 1);
+    EXPECT_EQ(engine.Plan().Squares()[1][0], 3);
+    EXPECT_EQ(engine.Plan().Squares()[1][1], 0);
+    EXPECT_EQ(engine.Plan().Squares()[3][1], 1);
     const std::string text = m_view.Text(AnalysisControl);
     const std::string tail = ",电脑选用最好走法围车组合包括（0,0），（0,3），（2,5），（1,3）";
     ASSERT_GE(text.size(), tail.size());
@@ -259,7 +259,7 @@ TEST_F(ComputerTest, TrapSquareFollowsItsPieceAndIsPrinted)
 TEST_F(ComputerTest, FreshRingCountsAsRepetitionAndPlaysTheBestMove)
 {
     StartOn(CarBoard(), White);
-    for (auto& e : m_game->m_generator->m_stack.m_entries)
+    for (auto& e : m_game->m_position->m_stack.m_entries)
         e = StackEntry{};
     m_script.best = Move(5, 3, 1, 3, 0, 100);
     m_script.second = Move(5, 3, 1, 4, 1, 100);
@@ -328,7 +328,7 @@ TEST_F(RealEngineTest, SwapAtTheStartMakesTheComputerOpenWithAFlip)
     EXPECT_EQ(m_game->m_computerThinking, 1);
     FinishWorker();
     ExpectListsMatchBoard();
-    EXPECT_EQ(m_game->m_generator->m_blackDown.Count() + m_game->m_generator->m_whiteDown.Count(), 31);
+    EXPECT_EQ(m_game->m_position->m_blackDown.Count() + m_game->m_position->m_whiteDown.Count(), 31);
     EXPECT_TRUE(m_game->m_sideUndecided);
     EXPECT_TRUE(m_game->m_humanToMove);
     // The human's first flip still decides the colour.

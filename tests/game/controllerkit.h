@@ -6,7 +6,7 @@
 #include "game/gamecontroller.h"
 #include "game/headlessview.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ protected:
             }
         if (g.InFlight())
             up[g.m_flightPiece]++;
-        const CMoveGenerator& gen = *g.m_generator;
+        const CPosition& gen = *g.m_position;
         for (int code = 1; code <= 14; ++code) {
             const bool black = code <= 7;
             const CLList& d = black ? gen.m_blackDown : gen.m_whiteDown;

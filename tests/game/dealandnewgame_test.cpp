@@ -38,7 +38,7 @@ TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
         const int perKind[8] = {0, 1, 2, 2, 2, 2, 2, 5};
         for (int code = 1; code <= 14; ++code)
             EXPECT_EQ(counts[code], perKind[PieceKind(code)]) << code;
-        EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+        EXPECT_EQ(m_game->m_position->m_stack.Count(), 0);
         EXPECT_EQ(m_view.m_title, c.title);
         const char* const full = "将：1;士：2;象：2;马：2;车：2;炮：2;兵：5;";
         const char* const none = "将：0;士：0;象：0;马：0;车：0;炮：0;兵：0;";
@@ -100,20 +100,20 @@ TEST_F(DealTest, FixedTestPositionSwitchesToHumanWhiteAgainstComputer)
 TEST_F(DealTest, KeptBoardRebuildsListsWithLiftedAsFaceUpAndEmptiesTheStack)
 {
     const Board board = MakeBoard({{0, 0, 5, Lifted}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
-    m_game->m_generator->m_stack.PushFlip(MakeSquare(0, 0), 0);
+    m_game->m_position->m_stack.PushFlip(MakeSquare(0, 0), 0);
     StartOn(board, White);
     EXPECT_EQ(m_game->m_board, board);
-    EXPECT_EQ(m_game->m_generator->m_stack.Count(), 0);
+    EXPECT_EQ(m_game->m_position->m_stack.Count(), 0);
     EXPECT_FALSE(m_game->m_sideUndecided);
     EXPECT_EQ(m_game->m_humanSide, White);
-    EXPECT_EQ(m_game->m_generator->m_blackUp.CountOf(5), 1);
+    EXPECT_EQ(m_game->m_position->m_blackUp.CountOf(5), 1);
 }
 
 TEST_F(DealTest, StartGameReplacesTheEngineClearsTransientStateAndEndsTheDemo)
 {
     UseScriptedEngine();
     m_game->OnReplay();
-    m_game->m_engine->m_trapActive = 1;
+    m_game->m_engine->Plan().SetHolds(true);
     m_game->OnDemo();
     m_game->m_celebrating = 1;
     m_game->m_pieceLifted = true;
@@ -121,7 +121,7 @@ TEST_F(DealTest, StartGameReplacesTheEngineClearsTransientStateAndEndsTheDemo)
     const int created = m_script.created;
     m_game->StartGame();
     EXPECT_EQ(m_script.created, created + 1);
-    EXPECT_EQ(m_game->m_engine->m_trapActive, 0);
+    EXPECT_FALSE(m_game->m_engine->Plan().Holds());
     EXPECT_EQ(m_game->m_celebrating, 0);
     EXPECT_FALSE(m_game->m_pieceLifted);
     EXPECT_TRUE(m_game->m_humanToMove);
@@ -149,7 +149,7 @@ TEST_F(DealTest, InitialiseStartsAMediumFaceDownGameWithTheHumanAsBlack)
     EXPECT_EQ(m_game->m_difficulty, 1);
     EXPECT_EQ(m_game->m_baseDepth, 5);
     EXPECT_EQ(m_game->m_humanSide, Black);
-    EXPECT_EQ(m_game->m_generator->m_blackDown.Count(), 16);
+    EXPECT_EQ(m_game->m_position->m_blackDown.Count(), 16);
     EXPECT_EQ(m_game->Settings().m_engineIndex, 5);
 }
 

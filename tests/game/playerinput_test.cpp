@@ -29,7 +29,7 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     EXPECT_EQ(m_game->m_computerThinking, 1);
     EXPECT_FALSE(m_game->m_humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
-    const StackEntry flip = m_game->m_generator->m_stack.m_entries[0];
+    const StackEntry flip = m_game->m_position->m_stack.m_entries[0];
     EXPECT_EQ(flip.isMove, 0);
     EXPECT_EQ(flip.side, Black);   // the side before the flip decided it
     EXPECT_EQ(m_view.m_sounds.back().filename(), "click.wav");
@@ -44,7 +44,7 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     EXPECT_EQ(m_game->m_computerThinking, 0);
     EXPECT_TRUE(m_game->m_humanToMove);
     EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
-    EXPECT_EQ(m_game->m_generator->m_whiteDown.Count() + m_game->m_generator->m_blackDown.Count(), 1);
+    EXPECT_EQ(m_game->m_position->m_whiteDown.Count() + m_game->m_position->m_blackDown.Count(), 1);
 
     // A second flip by the same player keeps the colour.
     const int faceDown = m_game->m_board[2][5].cover == FaceDown ? 5 : 6;

@@ -1,4 +1,5 @@
 #include "common/boardtext.h"
+#include "common/referenceeval.h"
 #include "rules/movegenerator.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST(Generate, OutOfRangePlyWritesNothing)
 TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
 {
     TextBoard b(Rows("c H . . . . . .", "p^ . . . . . . ."));
-    CMoveGenerator gen;
+    CPosition gen;
     testutil::FillLists(gen, b.cells);
     const TextBoard before = b;
 
@@ -215,7 +216,7 @@ TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
 
 TEST(PieceLists, RevealAndCaptureMoveOneCode)
 {
-    CMoveGenerator gen;
+    CPosition gen;
     for (std::uint8_t c : {7, 14, 7, 3})
         (c > 7 ? gen.m_whiteDown : gen.m_blackDown).Append(c);
     gen.PieceRevealed(7);
@@ -275,7 +276,7 @@ TEST(GenerateProperty, GeneratesExactlyTheLegalMovesOfTheSideToMove)
                     continue;
                 for (int tr = 0; tr < 4; ++tr)
                     for (int tc = 0; tc < 8; ++tc)
-                        if (CMoveGenerator::IsLegal(b.cells, fc, fr, tc, tr, false))
+                        if (testutil::LegalByRuleTest(b.cells, fc, fr, tc, tr, false))
                             expected.emplace(cell.piece, fc, fr, tc, tr);
             }
         const auto moves = Generated(gen, b.cells, fullDepth, ply, opp);
@@ -285,27 +286,60 @@ TEST(GenerateProperty, GeneratesExactlyTheLegalMovesOfTheSideToMove)
     }
 }
 
-TEST(GenerateProperty, MakeUnmakeRestoresBoardAndLists)
+TEST(GenerateProperty, IsLegalAnswersAsTheSquareBySquareRuleTest)
+{
+    std::mt19937 rng(99);
+    for (int trial = 0; trial < 300; ++trial) {
+        const TextBoard b = RandomBoard(rng);
+        for (int from = 0; from < 32; ++from) {
+            const BoardCell& cell = b.cells[from / 8][from % 8];
+            if (cell.piece == 0 || cell.cover == FaceDown)
+                continue;
+            for (int to = 0; to < 32; ++to)
+                for (bool allowOwn : {false, true})
+                    ASSERT_EQ(CMoveGenerator::IsLegal(b.cells, from % 8, from / 8, to % 8, to / 8, allowOwn),
+                              testutil::LegalByRuleTest(b.cells, from % 8, from / 8, to % 8, to / 8, allowOwn))
+                        << from << "->" << to << (allowOwn ? " own" : "") << "\n" << testutil::BoardToText(b.cells);
+        }
+    }
+}
+
+// Making and unmaking on a position's own board keeps its sets in step
+// with its board; both the position's board and a board the caller keeps
+// come back as they were, and so do the lists.
+TEST(GenerateProperty, MakeUnmakeRestoresBoardSetsAndLists)
 {
     std::mt19937 rng(7);
     CMoveGenerator gen;
+    CPosition game;
+    CPosition search;
     for (int trial = 0; trial < 300; ++trial) {
         TextBoard b = RandomBoard(rng);
-        testutil::FillLists(gen, b.cells);
+        testutil::FillLists(game, b.cells);
+        search.SetBoard(b.cells);
+        search.CopyListsFrom(game);
         const TextBoard before = b;
-        const auto blackUp = testutil::Sorted(gen.m_blackUp);
-        const auto whiteUp = testutil::Sorted(gen.m_whiteUp);
+        const auto blackUp = testutil::Sorted(game.m_blackUp);
+        const auto whiteUp = testutil::Sorted(game.m_whiteUp);
         for (Side opp : {Black, White}) {
-            const int n = gen.Generate(b.cells, 1, 1, opp);
+            const int n = gen.Generate(search, 1, 1, opp);
             for (int i = 0; i < n; ++i) {
                 const MoveRecord m = gen.m_moves[1][i];
-                const PieceCode captured = gen.MakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow);
-                EXPECT_EQ(gen.m_blackUp.Count() + gen.m_whiteUp.Count(),
+                const PieceCode captured = game.MakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow);
+                EXPECT_EQ(search.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow), captured);
+                EXPECT_EQ(search.GetBoard(), b.cells);
+                ASSERT_EQ(search.Sets(), SetsOf(b.cells)) << testutil::BoardToText(b.cells);
+                EXPECT_EQ(game.m_blackUp.Count() + game.m_whiteUp.Count(),
                           static_cast<int>(blackUp.size() + whiteUp.size()) - (captured != 0));
-                gen.UnmakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+                game.UnmakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+                search.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
                 ASSERT_EQ(b, before) << testutil::BoardToText(before.cells);
-                ASSERT_EQ(testutil::Sorted(gen.m_blackUp), blackUp);
-                ASSERT_EQ(testutil::Sorted(gen.m_whiteUp), whiteUp);
+                ASSERT_EQ(search.GetBoard(), before.cells);
+                ASSERT_EQ(search.Sets(), SetsOf(before.cells));
+                ASSERT_EQ(testutil::Sorted(game.m_blackUp), blackUp);
+                ASSERT_EQ(testutil::Sorted(game.m_whiteUp), whiteUp);
+                ASSERT_EQ(testutil::Sorted(search.m_blackUp), blackUp);
+                ASSERT_EQ(testutil::Sorted(search.m_whiteUp), whiteUp);
             }
         }
     }

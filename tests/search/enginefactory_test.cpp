@@ -88,7 +88,7 @@ TEST_F(StopFlagTest, StopDuringSearchUnwindsMovesKeysAndTrapSquares)
         engine->SearchBestMove(board, true);
         stopper.join();
         EXPECT_EQ(board, m_board);
-        EXPECT_EQ(engine->m_searchBoard, m_board);
+        EXPECT_EQ(engine->m_pos.GetBoard(), m_board);
         EXPECT_EQ(ListSnapshot(), lists);
         if (auto* table = dynamic_cast<CTranspositionTable*>(engine.get())) {
             const std::uint32_t k32 = table->m_key32;

@@ -75,7 +75,7 @@ TEST_F(HistoryRewardTest, NodeRewardsOnlyItsCuttingMoveOrNothing)
     const MoveRecord capture = m_gen.m_moves[1][n - 1];
     ASSERT_EQ(capture.toRow, 3);
     Board after = m_board;
-    m_gen.MakeMove(after, capture.fromCol, capture.fromRow, capture.toCol, capture.toRow);
+    m_game.MakeMove(after, capture.fromCol, capture.fromRow, capture.toCol, capture.toRow);
     const int captureValue = -m_eval.Evaluate(after, 1, White);
     Load(m_board);
 

@@ -121,7 +121,7 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
         else
             up[g.m_flightPiece]++;
     }
-    const CMoveGenerator& gen = *g.m_generator;
+    const CPosition& gen = *g.m_position;
     const CLList* lists[2][2] = {{&gen.m_blackDown, &gen.m_blackUp}, {&gen.m_whiteDown, &gen.m_whiteUp}};
     int listed[2][2] = {};
     for (int code = 1; code <= 14; ++code) {

@@ -63,16 +63,16 @@ TEST(LossScore, OnlyWhenTheSideToMoveHasNothingLeft)
     }
 }
 
-TEST(SetOppSide, PointsAtTheGeneratorLists)
+TEST(SetOppSide, ThePlanWeighsTheEngineSideAgainstTheOpponentCar)
 {
-    EngineFixture f(FaceUpCount(0));
-    f.engine.SetOppSide(Black);
-    EXPECT_EQ(f.engine.m_oppUp, &f.gen.m_blackUp);
-    EXPECT_EQ(f.engine.m_ownUp, &f.gen.m_whiteUp);
-    f.engine.SetOppSide(White);
-    EXPECT_EQ(f.engine.m_oppUp, &f.gen.m_whiteUp);
-    EXPECT_EQ(f.engine.m_ownUp, &f.gen.m_blackUp);
-    EXPECT_EQ(f.engine.m_oppSide, White);
+    // A lone White Car against four Black pieces: only a Black engine
+    // (opponent White) has a plan.
+    const char* board = "C k b e h . . . . . . . . . . . . . . . . . . . . . . . . . . .";
+    for (Side opponent : {Black, White}) {
+        EngineFixture f(board, opponent);
+        EXPECT_EQ(f.engine.Plan().Test(f.engine.m_pos, f.engine.m_oppSide), opponent == White) << opponent;
+        EXPECT_EQ(f.engine.m_oppSide, opponent);
+    }
 }
 
 // Engine White against Black. Face down, row-major: Black Pawn (2,0),
@@ -125,11 +125,8 @@ TEST(PrepareFlips, AveragesEveryCandidateAndSortsBySign)
     EXPECT_EQ(f.engine.m_dangerousFlips[0].col, 5);
     EXPECT_EQ(f.engine.m_dangerousFlips[0].row, 2);
     EXPECT_EQ(f.engine.m_dangerousFlips[0].value, -1);
-    // The game's board is untouched and the search board is whole again.
+    // The game's board is untouched.
     EXPECT_EQ(f.board, before);
-    TextBoard search;
-    CopyBoard(search.cells, f.engine.m_searchBoard);
-    EXPECT_EQ(search, before);
 }
 
 TEST(PrepareFlips, DepthByLevel)

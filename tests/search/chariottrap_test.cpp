@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace {
 std::vector<std::vector<int>> Combos(const CSearchEngine& e)
 {
     std::vector<std::vector<int>> out;
-    for (std::int64_t i = 0; i < e.m_combos.Count(); ++i) {
-        const CLList* c = e.m_combos.At(i);
+    for (std::int64_t i = 0; i < e.Plan().Combos().Count(); ++i) {
+        const CLList* c = e.Plan().Combos().At(i);
         out.emplace_back(c->m_pieces, c->m_pieces + c->Count());
     }
     return out;
@@ -21,9 +22,29 @@ std::vector<std::vector<int>> Combos(const CSearchEngine& e)
 std::vector<std::pair<int, int>> TrapSquares(const CSearchEngine& e)
 {
     std::vector<std::pair<int, int>> out;
-    for (const auto& sq : e.m_trapSquares)
+    for (const auto& sq : e.Plan().Squares())
         out.emplace_back(sq[0], sq[1]);
     return out;
+}
+
+CLList OwnList(std::initializer_list<std::uint8_t> codes)
+{
+    CLList list;
+    for (auto code : codes)
+        list.Append(code);
+    return list;
+}
+
+bool TestPlan(EngineFixture& f) { return f.engine.Plan().Test(f.engine.m_pos, f.engine.m_oppSide); }
+void Choose(EngineFixture& f) { f.engine.Plan().ChooseCombo(f.engine.m_pos, f.engine.m_oppSide); }
+int Room(EngineFixture& f) { return f.engine.Plan().CarRoom(f.engine.m_pos, f.engine.m_oppSide); }
+
+// One square of the engine's search position changed.
+void SetCell(EngineFixture& f, int col, int row, BoardCell cell)
+{
+    Board b = f.engine.m_pos.GetBoard();
+    b[row][col] = cell;
+    f.engine.m_pos.SetBoard(b);
 }
 
 // The given squares from (0,0) on in row-major order, the rest empty.
@@ -56,15 +77,13 @@ TEST(TrapTest, WhenTheTrapApplies)
     };
     for (const auto& c : cases) {
         EngineFixture f(Padded(c.board), White);
-        // A marker combination shows whether the list was rebuilt.
-        auto* marker = new CLList;
-        marker->Append(99);
-        f.engine.m_combos.Append(marker);
-        EXPECT_EQ(f.engine.TrapTest(), c.applies) << c.name;
+        // A combination built beforehand shows whether the list was rebuilt.
+        f.engine.Plan().BuildCombos(OwnList({1, 2, 3, 4}));
+        EXPECT_EQ(TestPlan(f), c.applies) << c.name;
         if (c.combos < 0) {
-            EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{99}})) << c.name << ": list untouched";
+            EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{1, 2, 3, 4}})) << c.name << ": list untouched";
         } else {
-            EXPECT_EQ(f.engine.m_combos.Count(), c.combos) << c.name;
+            EXPECT_EQ(f.engine.Plan().Combos().Count(), c.combos) << c.name;
         }
     }
 }
@@ -88,10 +107,10 @@ TEST(BuildCombos, AdmissibleCombinationsInEnumerationOrder)
     };
     for (const auto& c : cases) {
         EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
-        f.gen.m_blackUp.Clear();
+        CLList own;
         for (auto code : c.own)
-            f.gen.m_blackUp.Append(code);
-        f.engine.BuildCombos();
+            own.Append(code);
+        f.engine.Plan().BuildCombos(own);
         EXPECT_EQ(Combos(f.engine), c.combos);
     }
 }
@@ -102,24 +121,22 @@ TEST(BuildCombos, KeepsEveryCombinationOfALargeSide)
     // of Bishop, Elephant, Horse, Car and 2 Canons + 5 Pawns (7 weak pieces,
     // at most one per combination): C(9, 4) + 7 * C(9, 3) = 126 + 588.
     EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
-    for (std::uint8_t code : {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7})
-        f.gen.m_blackUp.Append(code);
-    f.engine.BuildCombos();
-    EXPECT_EQ(f.engine.m_combos.Count(), 126 + 588);
+    const CLList own = OwnList({1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7});
+    f.engine.Plan().BuildCombos(own);
+    EXPECT_EQ(f.engine.Plan().Combos().Count(), 126 + 588);
     // Rebuilding frees and replaces the old list.
-    f.engine.BuildCombos();
-    EXPECT_EQ(f.engine.m_combos.Count(), 126 + 588);
+    f.engine.Plan().BuildCombos(own);
+    EXPECT_EQ(f.engine.Plan().Combos().Count(), 126 + 588);
 }
 
 TEST(AddCombos, ExtendsAGivenPrefix)
 {
     EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
-    for (std::uint8_t code : {1, 2, 3, 4, 5})
-        f.gen.m_blackUp.Append(code);
+    const CLList own = OwnList({1, 2, 3, 4, 5});
     auto* prefix = new CLList;
     prefix->Append(9);
     prefix->Append(10);
-    f.engine.AddCombos(prefix, 2, 5);
+    f.engine.Plan().AddCombos(prefix, 2, 5, own);
     EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{9, 10, 3, 4}, {9, 10, 3, 5}, {9, 10, 4, 5}}));
 }
 
@@ -136,9 +153,9 @@ TEST(ChooseCombo, NearestCombinationIsChosen)
     // Car at (4,1). King, Bishop, Elephant and Horse stand next to it, the
     // Pawn far away.
     TrapFixture f(". . . . e . . .\n. . . k C b . .\n. . . . h . . .\np . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    ASSERT_EQ(f.engine.m_combos.Count(), 5);
-    f.engine.ChooseCombo();
+    ASSERT_TRUE(TestPlan(f));
+    ASSERT_EQ(f.engine.Plan().Combos().Count(), 5);
+    Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {3, 1}, {5, 1}, {4, 2}}));
 }
 
@@ -148,8 +165,8 @@ TEST(ChooseCombo, EqualDistancesKeepTheFirstCombination)
     // e(4,2) d1. {e,k,h,e} and {e,h,b,e} both average 1.25; the first built
     // wins. Equal codes take the free squares in row-major order.
     TrapFixture f(". . . . e . . .\n. . k . C h b .\n. . . . e . . .\n. . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    f.engine.ChooseCombo();
+    ASSERT_TRUE(TestPlan(f));
+    Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {2, 1}, {5, 1}, {4, 2}}));
 }
 
@@ -157,29 +174,29 @@ TEST(ChooseCombo, PlacesOnFaceUpSquaresOnly)
 {
     // A face-down Black King at (0,0) shares the code of the face-up King.
     TrapFixture f("k? . . . . . . .\n. . . . . . . .\n. . k b C e h .\n. . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    f.engine.ChooseCombo();
+    ASSERT_TRUE(TestPlan(f));
+    Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {5, 2}, {6, 2}}));
 }
 
 TEST(ChooseCombo, LostCarEndsTheTrapAndKeepsTheSquares)
 {
     TrapFixture f(". . . . . . . .\n. . k b C e h .\n. . . . . . . .\n. . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    f.engine.m_trapActive = 1;
-    f.engine.ChooseCombo();
-    EXPECT_EQ(f.engine.m_trapActive, 1);
+    ASSERT_TRUE(TestPlan(f));
+    f.engine.Plan().SetHolds(true);
+    Choose(f);
+    EXPECT_TRUE(f.engine.Plan().Holds());
     const auto chosen = TrapSquares(f.engine);
     // The Car was taken on the board ...
-    f.engine.m_searchBoard[1][4] = {BlackHorse, FaceUp};
-    f.engine.ChooseCombo();
-    EXPECT_EQ(f.engine.m_trapActive, 0);
+    SetCell(f, 4, 1, {BlackHorse, FaceUp});
+    Choose(f);
+    EXPECT_FALSE(f.engine.Plan().Holds());
     EXPECT_EQ(TrapSquares(f.engine), chosen);
     // ... and also left the opponent's list.
-    f.engine.m_trapActive = 1;
-    f.gen.m_whiteUp.Clear();
-    f.engine.ChooseCombo();
-    EXPECT_EQ(f.engine.m_trapActive, 0);
+    f.engine.Plan().SetHolds(true);
+    f.engine.m_pos.m_whiteUp.Clear();
+    Choose(f);
+    EXPECT_FALSE(f.engine.Plan().Holds());
     EXPECT_EQ(TrapSquares(f.engine), chosen);
 }
 
@@ -189,8 +206,8 @@ TEST(CarRoom, HiddenCarOfTheSameCodeIsNotTheCar)
     // the Car at (4,1): rightward 4 + 4 + 4 + 4 (the hidden Car's code is
     // counted as written), leftward 5 + 0 + 5 + 5.
     TrapFixture f(". . . . . . . .\nk b e h C . . .\n. . . . . . . .\n. . . . . . . C?");
-    ASSERT_TRUE(f.engine.TrapTest());
-    EXPECT_EQ(f.engine.CarRoom(), 31);
+    ASSERT_TRUE(TestPlan(f));
+    EXPECT_EQ(Room(f), 31);
 }
 
 TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
@@ -207,16 +224,16 @@ TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
         {{{4, 2}, {250, 250}, {250, 250}, {250, 250}}, 0.0f, 1},
     };
     for (const auto& c : cases) {
-        std::memcpy(f.engine.m_trapSquares, c.squares, sizeof c.squares);
-        f.engine.TrapGeometry();
-        EXPECT_EQ(f.engine.m_trapSpread, c.spread);
-        EXPECT_EQ(f.engine.m_trapRows, c.rows);
+        f.engine.Plan().SetSquares(c.squares);
+        f.engine.Plan().Measure(f.engine.m_pos, White);
+        EXPECT_EQ(f.engine.Plan().Spread(), c.spread);
+        EXPECT_EQ(f.engine.Plan().Rows(), c.rows);
     }
     // Without the Car on the board both measures are zero.
-    f.engine.m_searchBoard[3][0] = {};
-    f.engine.TrapGeometry();
-    EXPECT_EQ(f.engine.m_trapSpread, 0.0f);
-    EXPECT_EQ(f.engine.m_trapRows, 0);
+    SetCell(f, 0, 3, {});
+    f.engine.Plan().Measure(f.engine.m_pos, White);
+    EXPECT_EQ(f.engine.Plan().Spread(), 0.0f);
+    EXPECT_EQ(f.engine.Plan().Rows(), 0);
 }
 
 TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
@@ -241,9 +258,9 @@ TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
     };
     for (const auto& c : cases) {
         TrapFixture f(c.board);
-        if (f.gen.m_whiteUp.IsEmpty())
-            f.gen.m_whiteUp.Append(WhiteCar);
-        EXPECT_EQ(f.engine.CarRoom(), c.room) << c.name;
+        if (f.engine.m_pos.m_whiteUp.IsEmpty())
+            f.engine.m_pos.m_whiteUp.Append(WhiteCar);
+        EXPECT_EQ(Room(f), c.room) << c.name;
     }
 }
 

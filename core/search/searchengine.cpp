@@ -1,33 +1,15 @@
 #include "searchengine.h"
 
-#include "../eval/evaluate.h"
-#include "movegenerator.h"
+#include "eval/evaluate.h"
 
 #include <cassert>
 
-CSearchEngine::~CSearchEngine()
-{
-    m_combos.Clear();
-}
-
-void CSearchEngine::SetOppSide(Side side)
-{
-    m_oppSide = side;
-    if (m_generator == nullptr)
-        return;
-    if (side == Black) {
-        m_oppUp = &m_generator->m_blackUp;
-        m_ownUp = &m_generator->m_whiteUp;
-    } else {
-        m_oppUp = &m_generator->m_whiteUp;
-        m_ownUp = &m_generator->m_blackUp;
-    }
-}
+CSearchEngine::~CSearchEngine() = default;
 
 void CSearchEngine::ApplyDepthRule(int baseDepth)
 {
-    assert(m_generator != nullptr);
-    const int faceUp = m_generator->m_blackUp.Count() + m_generator->m_whiteUp.Count();
+    assert(m_game != nullptr);
+    const int faceUp = m_game->FaceUpCount();
     if (faceUp > 10)
         m_fullDepth = baseDepth;
     else if (faceUp >= 6)
@@ -40,47 +22,45 @@ int CSearchEngine::LossScore(int depth, int oddPly) const
 {
     const bool oppToMove = oddPly != 0;
     const bool whiteToMove = oppToMove ? m_oppSide == White : m_oppSide != White;
-    const CLList& up = whiteToMove ? m_generator->m_whiteUp : m_generator->m_blackUp;
-    const CLList& down = whiteToMove ? m_generator->m_whiteDown : m_generator->m_blackDown;
-    if (up.IsEmpty() && down.IsEmpty())
+    if (m_pos.HasNothingLeft(whiteToMove ? White : Black))
         return -16000 - 50 * depth;
     return 0;
 }
 
 void CSearchEngine::PrepareFlips(Board& board, Side opponentSide, int level)
 {
-    assert(m_generator != nullptr && m_evaluator != nullptr);
+    assert(m_game != nullptr && m_evaluator != nullptr);
     m_fullDepth = level == 0 ? 2 : level == 1 ? 4 : 6;
     m_rootDepth = m_fullDepth - 1;
     m_oppSide = opponentSide;
     m_dangerousCount = 0;
     m_safeCount = 0;
-    CopyBoard(m_searchBoard, board);
+    Board scratch = board;
 
     // Own hidden pieces first, then the opponent's, each in list order.
     CLList own;
     CLList opp;
     if (opponentSide == White) {
-        m_generator->m_blackDown.CopyTo(own);
-        m_generator->m_whiteDown.CopyTo(opp);
+        m_game->m_blackDown.CopyTo(own);
+        m_game->m_whiteDown.CopyTo(opp);
     } else {
-        m_generator->m_whiteDown.CopyTo(own);
-        m_generator->m_blackDown.CopyTo(opp);
+        m_game->m_whiteDown.CopyTo(own);
+        m_game->m_blackDown.CopyTo(opp);
     }
     const int candidates = own.Count() + opp.Count();
 
-    const int base = -m_evaluator->Evaluate(m_searchBoard, 1, opponentSide);
+    const int base = -m_evaluator->Evaluate(scratch, 1, opponentSide);
 
     // A capture of the placed piece, which is in no face-up list, disturbs
     // the face-up lists; every inner search starts from the saved ones.
     CLList savedBlackUp;
     CLList savedWhiteUp;
-    m_generator->m_blackUp.CopyTo(savedBlackUp);
-    m_generator->m_whiteUp.CopyTo(savedWhiteUp);
+    m_game->m_blackUp.CopyTo(savedBlackUp);
+    m_game->m_whiteUp.CopyTo(savedWhiteUp);
 
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
-            BoardCell& cell = m_searchBoard[row][col];
+            BoardCell& cell = scratch[row][col];
             if (cell.cover != FaceDown || cell.piece == 0)
                 continue;
             // Lists out of step with the board leave nothing to average.
@@ -91,13 +71,13 @@ void CSearchEngine::PrepareFlips(Board& board, Side opponentSide, int level)
             auto tryPiece = [&](std::uint8_t p) {
                 cell.piece = p;
                 cell.cover = FaceUp;
-                SearchBestMove(m_searchBoard, false);
+                SearchBestMove(scratch, false);
                 const int v = m_bestMove.value == NoMoveValue
-                    ? -m_evaluator->Evaluate(m_searchBoard, 1, opponentSide)
+                    ? -m_evaluator->Evaluate(scratch, 1, opponentSide)
                     : -m_bestMove.value;
                 sum += v - base;
-                savedBlackUp.CopyTo(m_generator->m_blackUp);
-                savedWhiteUp.CopyTo(m_generator->m_whiteUp);
+                savedBlackUp.CopyTo(m_game->m_blackUp);
+                savedWhiteUp.CopyTo(m_game->m_whiteUp);
             };
             for (int i = 0; i < own.Count(); ++i)
                 tryPiece(own.m_pieces[i]);
@@ -113,8 +93,8 @@ void CSearchEngine::PrepareFlips(Board& board, Side opponentSide, int level)
         }
     }
 
-    savedBlackUp.CopyTo(m_generator->m_blackUp);
-    savedWhiteUp.CopyTo(m_generator->m_whiteUp);
+    savedBlackUp.CopyTo(m_game->m_blackUp);
+    savedWhiteUp.CopyTo(m_game->m_whiteUp);
 }
 
 bool CSearchEngine::TakeFlip(Board& board, const FlipCandidate* list, int count)
@@ -138,8 +118,8 @@ bool CSearchEngine::TakeFlip(Board& board, const FlipCandidate* list, int count)
     if (cell.cover != FaceDown || cell.piece == 0)
         return false;
     cell.cover = FaceUp;
-    m_generator->m_stack.PushFlip(MakeSquare(col, row), 1 - m_oppSide);
-    m_generator->PieceRevealed(cell.piece);
+    m_game->m_stack.PushFlip(MakeSquare(col, row), 1 - m_oppSide);
+    m_game->PieceRevealed(cell.piece);
     return true;
 }
 

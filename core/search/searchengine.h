@@ -1,9 +1,12 @@
 #pragma once
 // CSearchEngine: the abstract base of the seven engines. It owns the
-// engine's private search board, its side (the other side of m_oppSide), the
+// engine's search position (board, sets and piece lists copied from the
+// game's at the start of a search and its lists handed back at the end, so
+// the order a search leaves in them reaches the game as it always has), the
+// move arrays, its side (the other side of m_oppSide), the
 // depth settings, the best and second-best root moves of the last search,
-// the candidate flips of the current turn and the chariot-trap state. It
-// points to, but does not own, the game's generator and evaluator.
+// the candidate flips of the current turn and the chariot plan. It
+// points to, but does not own, the game's position and the evaluator.
 //
 // Plies are numbered by remaining depth d: the root is m_rootDepth, leaves
 // are at 0, and oddPly = (m_fullDepth - d) mod 2 says who moves (0 the
@@ -12,14 +15,15 @@
 // m_stop lets the game end a search early (the program is closing). When it
 // is never set the searches visit exactly the same trees.
 
-#include "comblist.h"
-#include "llist.h"
-#include "types.h"
+#include "chariotplan.h"
+#include "rules/llist.h"
+#include "rules/movegenerator.h"
+#include "rules/position.h"
+#include "rules/types.h"
 
 #include <atomic>
 #include <cstdint>
 
-class CMoveGenerator;
 class CEvaluate;
 
 struct FlipCandidate {
@@ -39,9 +43,11 @@ public:
     // m_bestMove (and m_secondMove when wantSecond). board is unchanged.
     virtual void SearchBestMove(Board& board, bool wantSecond) = 0;
 
-    void SetGenerator(CMoveGenerator* generator) { m_generator = generator; }
+    // The game's position: its lists are where a search starts from and
+    // where it leaves them; its ring records the engine's flips.
+    void SetPosition(CPosition* game) { m_game = game; }
     void SetEvaluator(CEvaluate* evaluator) { m_evaluator = evaluator; }
-    void SetOppSide(Side side);
+    void SetOppSide(Side side) { m_oppSide = side; }
     void ApplyDepthRule(int baseDepth);
     // -16000 - 50 * depth when the side to move has no piece left, else 0.
     int LossScore(int depth, int oddPly) const;
@@ -49,13 +55,9 @@ public:
     bool TakeSafeFlip(Board& board);
     bool TakeDangerousFlip(Board& board);
 
-    // Chariot trap.
-    bool TrapTest();
-    void BuildCombos();
-    void AddCombos(CLList* list, int pos, int n);
-    void ChooseCombo();
-    void TrapGeometry();
-    int CarRoom() const;
+    // The chariot plan of the engines that use it (the combined engine).
+    CChariotPlan& Plan() { return m_plan; }
+    const CChariotPlan& Plan() const { return m_plan; }
 
     // Stop flag for an early end of a search (set from another thread).
     void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
@@ -63,22 +65,17 @@ public:
 
     std::int32_t m_dangerousCount = 0;
     std::int32_t m_safeCount = 0;
-    std::uint8_t m_trapSquares[4][2] = {};   // (col, row)
-    CCombList m_combos;
-    std::int32_t m_trapActive = 0;
     MoveRecord m_bestMove{};
     MoveRecord m_secondMove{};
     std::int32_t m_rootDepth = 0;
     std::int32_t m_fullDepth = 0;
-    std::int32_t m_trapRows = 0;
-    float m_trapSpread = 0.0f;
-    CLList* m_ownUp = nullptr;
-    CLList* m_oppUp = nullptr;
+    CChariotPlan m_plan;
     std::int32_t m_flipsLeft = 0;
     FlipCandidate m_dangerousFlips[32] = {};
     FlipCandidate m_safeFlips[32] = {};
-    Board m_searchBoard = {};
-    CMoveGenerator* m_generator = nullptr;
+    CPosition m_pos;             // the search position
+    CMoveGenerator m_gen;        // the move arrays of the search
+    CPosition* m_game = nullptr;
     CEvaluate* m_evaluator = nullptr;
     Side m_oppSide = Black;
 
@@ -87,6 +84,4 @@ protected:
 
 private:
     bool TakeFlip(Board& board, const FlipCandidate* list, int count);
-    // Square of the opponent's lone face-up Car on m_searchBoard; false if none.
-    bool LocateCar(int& carCol, int& carRow) const;
 };
