@@ -15,4 +15,12 @@ public:
     // is returned); alpha < r < beta is exact; r >= beta means at least r.
     // pass 1 leaves the best move out at the root.
     virtual int AlphaBeta(int d, int alpha, int beta, int pass);
+
+    struct Rules {
+        static constexpr bool FailSoft = false;
+        static constexpr bool FlipFirst = false;
+        static constexpr bool ComparePiece = false;
+        static constexpr int NoMovePenalty = 5;
+        static constexpr bool RecordBeforeCut = true;
+    };
 };

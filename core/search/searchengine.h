@@ -16,6 +16,7 @@
 // is never set the searches visit exactly the same trees.
 
 #include "chariotplan.h"
+#include "eval/evaluate.h"
 #include "rules/llist.h"
 #include "rules/movegenerator.h"
 #include "rules/position.h"
@@ -24,7 +25,6 @@
 #include <atomic>
 #include <cstdint>
 
-class CEvaluate;
 
 struct FlipCandidate {
     std::uint8_t col = 0;
@@ -58,6 +58,29 @@ public:
     // The chariot plan of the engines that use it (the combined engine).
     CChariotPlan& Plan() { return m_plan; }
     const CChariotPlan& Plan() const { return m_plan; }
+
+    // The plain node steps of the shared node loop (nodeloop.h); an engine
+    // that probes a table, orders moves or keeps rewards redefines some.
+    static constexpr int NoProbe = 66666;
+    static constexpr int ProbeNode(int /*alpha*/, int /*beta*/, int /*d*/, Side /*side*/) { return NoProbe; }
+    int LeafNode(int /*d*/, int oddPly, Side /*side*/) { return StaticValue(oddPly); }
+    static void OrderNode(MoveRecord* /*moves*/, int /*n*/) {}
+    PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side /*side*/, int& /*lost*/)
+    {
+        return m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+    }
+    void UnmakeNodeMove(const MoveRecord& m, PieceCode captured, int /*oddPly*/, int /*lost*/)
+    {
+        m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+    }
+    static void RaisedBy(const MoveRecord& /*m*/, int /*d*/) {}
+    static void CutBy(const MoveRecord& /*m*/, int /*value*/, int /*d*/, Side /*side*/, bool /*partialRoot*/) {}
+    static void NodeDone(const MoveRecord* /*best*/, int /*alpha*/, int /*d*/, Side /*side*/, bool /*partialRoot*/) {}
+    // The evaluator's value of the search position for the side to move.
+    int StaticValue(int oddPly)
+    {
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide);
+    }
 
     // Stop flag for an early end of a search (set from another thread).
     void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
