@@ -130,7 +130,7 @@ int RunFlips(const std::string& file, const std::string& engineName, int level)
             out.push_back({flips[i].col, flips[i].row, flips[i].value});
         return out;
     };
-    Print({{"safe", list(engine->m_safeFlips, engine->m_safeCount)},
-           {"dangerous", list(engine->m_dangerousFlips, engine->m_dangerousCount)}});
+    Print({{"safe", list(engine->m_flips.m_safeFlips, engine->m_flips.m_safeCount)},
+           {"dangerous", list(engine->m_flips.m_dangerousFlips, engine->m_flips.m_dangerousCount)}});
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include "chariotplan.h"
 #include "eval/evaluate.h"
+#include "flipchooser.h"
 #include "rules/llist.h"
 #include "rules/movegenerator.h"
 #include "rules/position.h"
@@ -26,11 +27,6 @@
 #include <cstdint>
 
 
-struct FlipCandidate {
-    std::uint8_t col = 0;
-    std::uint8_t row = 0;
-    std::int32_t value = 0;
-};
 
 class CSearchEngine {
 public:
@@ -51,9 +47,10 @@ public:
     void ApplyDepthRule(int baseDepth);
     // -16000 - 50 * depth when the side to move has no piece left, else 0.
     int LossScore(int depth, int oddPly) const;
-    void PrepareFlips(Board& board, Side opponentSide, int level);
-    bool TakeSafeFlip(Board& board);
-    bool TakeDangerousFlip(Board& board);
+    // The flip choice of the current turn (flipchooser.h).
+    void PrepareFlips(Board& board, Side opponentSide, int level) { m_flips.Prepare(*this, board, opponentSide, level); }
+    bool TakeSafeFlip(Board& board) { return m_flips.TakeSafe(board, *m_game, 1 - m_oppSide); }
+    bool TakeDangerousFlip(Board& board) { return m_flips.TakeDangerous(board, *m_game, 1 - m_oppSide); }
 
     // The chariot plan of the engines that use it (the combined engine).
     CChariotPlan& Plan() { return m_plan; }
@@ -86,16 +83,13 @@ public:
     void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
     bool StopRequested() const { return m_stop.load(std::memory_order_relaxed); }
 
-    std::int32_t m_dangerousCount = 0;
-    std::int32_t m_safeCount = 0;
     MoveRecord m_bestMove{};
     MoveRecord m_secondMove{};
     std::int32_t m_rootDepth = 0;
     std::int32_t m_fullDepth = 0;
     CChariotPlan m_plan;
     std::int32_t m_flipsLeft = 0;
-    FlipCandidate m_dangerousFlips[32] = {};
-    FlipCandidate m_safeFlips[32] = {};
+    CFlipChooser m_flips;
     CPosition m_pos;             // the search position
     CMoveGenerator m_gen;        // the move arrays of the search
     CPosition* m_game = nullptr;
@@ -105,6 +99,4 @@ public:
 protected:
     std::atomic<bool> m_stop{false};
 
-private:
-    bool TakeFlip(Board& board, const FlipCandidate* list, int count);
 };

@@ -168,7 +168,7 @@ TEST_F(EnginePropertyTest, FlipEvaluationWithEveryEngineValuesEachHiddenSquareOn
             const auto lists = ListSnapshot();
             Board board = m_board;
             engine->PrepareFlips(board, trial % 2, 0);
-            EXPECT_EQ(engine->m_safeCount + engine->m_dangerousCount, hidden);
+            EXPECT_EQ(engine->m_flips.m_safeCount + engine->m_flips.m_dangerousCount, hidden);
             EXPECT_EQ(board, m_board);
             EXPECT_EQ(ListSnapshot(), lists);
         }

@@ -114,17 +114,17 @@ TEST(PrepareFlips, AveragesEveryCandidateAndSortsBySign)
         {0, 3, 9, FaceUp, 4, 3}, {0, 3, 7, FaceUp, 4, 3}, {0, 3, 3, FaceUp, 4, 3},
     };
     EXPECT_EQ(seen, expected);
-    ASSERT_EQ(f.engine.m_safeCount, 2);
-    EXPECT_EQ(f.engine.m_safeFlips[0].col, 2);
-    EXPECT_EQ(f.engine.m_safeFlips[0].row, 0);
-    EXPECT_EQ(f.engine.m_safeFlips[0].value, 0);
-    EXPECT_EQ(f.engine.m_safeFlips[1].col, 0);
-    EXPECT_EQ(f.engine.m_safeFlips[1].row, 3);
-    EXPECT_EQ(f.engine.m_safeFlips[1].value, 1);
-    ASSERT_EQ(f.engine.m_dangerousCount, 1);
-    EXPECT_EQ(f.engine.m_dangerousFlips[0].col, 5);
-    EXPECT_EQ(f.engine.m_dangerousFlips[0].row, 2);
-    EXPECT_EQ(f.engine.m_dangerousFlips[0].value, -1);
+    ASSERT_EQ(f.engine.m_flips.m_safeCount, 2);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[0].col, 2);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[0].row, 0);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[0].value, 0);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[1].col, 0);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[1].row, 3);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[1].value, 1);
+    ASSERT_EQ(f.engine.m_flips.m_dangerousCount, 1);
+    EXPECT_EQ(f.engine.m_flips.m_dangerousFlips[0].col, 5);
+    EXPECT_EQ(f.engine.m_flips.m_dangerousFlips[0].row, 2);
+    EXPECT_EQ(f.engine.m_flips.m_dangerousFlips[0].value, -1);
     // The game's board is untouched.
     EXPECT_EQ(f.board, before);
 }
@@ -168,10 +168,10 @@ TEST(PrepareFlips, NoReplyIsValuedByTheEvaluator)
     f.engine.m_onSearch = [](CStubEngine&, Board&) { return NoMoveValue; };
     f.engine.PrepareFlips(f.board.cells, White, 0);
     // Two face-down squares, two candidates each.
-    ASSERT_EQ(f.engine.m_safeCount + f.engine.m_dangerousCount, 2);
-    const FlipCandidate& first = f.engine.m_safeCount > 0 && f.engine.m_safeFlips[0].row == 2
-        ? f.engine.m_safeFlips[0]
-        : f.engine.m_dangerousFlips[0];
+    ASSERT_EQ(f.engine.m_flips.m_safeCount + f.engine.m_flips.m_dangerousCount, 2);
+    const FlipCandidate& first = f.engine.m_flips.m_safeCount > 0 && f.engine.m_flips.m_safeFlips[0].row == 2
+        ? f.engine.m_flips.m_safeFlips[0]
+        : f.engine.m_flips.m_dangerousFlips[0];
     EXPECT_EQ(first.col, 2);
     EXPECT_EQ(first.row, 2);
     EXPECT_EQ(first.value, sum / 2);
@@ -215,10 +215,10 @@ TEST(TakeFlip, FlipsTheBestCandidateFirstOfEquals)
 {
     // Engine White. Candidates: (2,0) Black Pawn, (5,2) White Bishop, (0,3).
     EngineFixture f(FlipBoard);
-    f.engine.m_safeCount = 3;
-    f.engine.m_safeFlips[0] = {2, 0, 4};
-    f.engine.m_safeFlips[1] = {5, 2, 6};
-    f.engine.m_safeFlips[2] = {0, 3, 6};
+    f.engine.m_flips.m_safeCount = 3;
+    f.engine.m_flips.m_safeFlips[0] = {2, 0, 4};
+    f.engine.m_flips.m_safeFlips[1] = {5, 2, 6};
+    f.engine.m_flips.m_safeFlips[2] = {0, 3, 6};
     ASSERT_TRUE(f.engine.TakeSafeFlip(f.board.cells));
     EXPECT_EQ(f.board.cells[2][5].cover, FaceUp);
     EXPECT_EQ(f.board.cells[3][0].cover, FaceDown);
@@ -236,10 +236,10 @@ TEST(TakeFlip, FlipsTheBestCandidateFirstOfEquals)
 TEST(TakeFlip, DangerousTakesTheLeastBadAndStaleSquaresAreRefused)
 {
     EngineFixture f(FlipBoard);
-    f.engine.m_dangerousCount = 3;
-    f.engine.m_dangerousFlips[0] = {2, 0, -5};
-    f.engine.m_dangerousFlips[1] = {0, 3, -2};
-    f.engine.m_dangerousFlips[2] = {5, 2, -9};
+    f.engine.m_flips.m_dangerousCount = 3;
+    f.engine.m_flips.m_dangerousFlips[0] = {2, 0, -5};
+    f.engine.m_flips.m_dangerousFlips[1] = {0, 3, -2};
+    f.engine.m_flips.m_dangerousFlips[2] = {5, 2, -9};
     ASSERT_TRUE(f.engine.TakeDangerousFlip(f.board.cells));
     EXPECT_EQ(f.board.cells[3][0].cover, FaceUp);
     EXPECT_EQ(f.gen.m_blackUp.CountOf(BlackElephant), 1);
