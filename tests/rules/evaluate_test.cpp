@@ -28,11 +28,11 @@ struct EvalCase {
 TEST(Evaluate, ValuesOfSmallPositions)
 {
     const std::vector<EvalCase> cases = {
-        {"all face down", "c? P? . . . . . .\n" + std::string(Empty3), 0, 0},
-        {"lone car in corner", "c . . . . . . .\n" + std::string(Empty3), 1651, -1651},
+        {"all face down", "r? P? . . . . . .\n" + std::string(Empty3), 0, 0},
+        {"lone car in corner", "r . . . . . . .\n" + std::string(Empty3), 1651, -1651},
         // Car reaches the pawn and column 0 (1621); the pawn, threatened,
         // scores 103 less 10h or 2h and its threat of 1.
-        {"car attacks pawn", "c P . . . . . .\n" + std::string(Empty3), 1579, -1531},
+        {"car attacks pawn", "r P . . . . . .\n" + std::string(Empty3), 1579, -1531},
         // The pawn threatens the king with 1 + 7.
         {"pawn attacks king", ". . . . . . . .\n. k P . . . . .\n. . . . . . . .\n. . . . . . . .", 329, -81},
         // Two black kings defend each other: 1 + 3 + 500 + 5 each.
@@ -85,10 +85,10 @@ TEST(Evaluate, ThreatBonusGrowsWithCheaperAttacker)
         int col, row;
         int threat;
     } cases[] = {
-        {"e C . . . . . .", 1, 0, 1 + 15},   // elephant on car: 1200 -> 15
+        {"e R . . . . . .", 1, 0, 1 + 15},   // elephant on car: 1200 -> 15
         {"p K . . . . . .", 1, 0, 1 + 7},    // pawn on king: 400 -> 7
-        {"h C . . . . . .", 1, 0, 0},        // horse not adjacent orthogonally -> no reach
-        {"c P . . . . . .", 1, 0, 1},        // car on pawn: -1500 -> -12, not added
+        {"h R . . . . . .", 1, 0, 0},        // horse not adjacent orthogonally -> no reach
+        {"r P . . . . . .", 1, 0, 1},        // car on pawn: -1500 -> -12, not added
         {"e H . . . . . .", 1, 0, 1 + 4},    // 100 -> 4
         {"h . . . . . . .\n. K . . . . . .", 1, 0, 0},
         {"h . . . . . . .\n. K . . . . . .", 1, 1, 1 + 3},   // horse's diagonal on a king: 0 -> 3
@@ -120,7 +120,7 @@ std::vector<std::pair<int, int>> SortedRowMajor(std::vector<std::pair<int, int>>
 TEST(Reach, FaceDownBlocksButIsNeverReached)
 {
     // The car stops before the face-down piece; the canon uses it as a screen.
-    TextBoard b("c . P? . . . . .\n. . . . . . . .\nn . p? K . . . .\n. . . . . . . .");
+    TextBoard b("r . P? . . . . .\n. . . . . . . .\nc . p? K . . . .\n. . . . . . . .");
     const BoardSets sets = SetsOf(b.cells);
     struct Case {
         int col, row;

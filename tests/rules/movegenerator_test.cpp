@@ -82,29 +82,29 @@ TEST(IsLegal, CaptureMovementAndCoverRules)
         {"king no two steps", Rows("k . . . . . . ."), 0, 0, 2, 0, false, false},
         {"king no diagonal", Rows("k . . . . . . ."), 0, 0, 1, 1, false, false},
         {"no move to self", Rows("k . . . . . . ."), 0, 0, 0, 0, false, false},
-        {"face-down target refused", Rows("c P? . . . . . ."), 0, 0, 1, 0, false, false},
+        {"face-down target refused", Rows("r P? . . . . . ."), 0, 0, 1, 0, false, false},
         {"own piece refused", Rows("k b . . . . . ."), 0, 0, 1, 0, false, false},
         {"own piece allowed by movement", Rows("k b . . . . . ."), 0, 0, 1, 0, true, true},
         {"own piece, movement still applies", Rows("k . b . . . . ."), 0, 0, 2, 0, true, false},
         {"allowOwn does not lift capture rights", Rows("k P . . . . . ."), 0, 0, 1, 0, true, false},
-        {"car slides along row", Rows(EmptyRows, "c . . P? . . . ."), 0, 1, 2, 1, false, true},
-        {"car stops at face-down", Rows(EmptyRows, "c . . P? . . . ."), 0, 1, 4, 1, false, false},
-        {"car cannot take face-down", Rows(EmptyRows, "c . . P? . . . ."), 0, 1, 3, 1, false, false},
-        {"car slides down column", Rows("c . . . . . . ."), 0, 0, 0, 3, false, true},
-        {"car takes at distance", Rows("c . . . . . . K"), 0, 0, 7, 0, false, true},
-        {"car not diagonal", Rows("c . . . . . . ."), 0, 0, 1, 1, false, false},
-        {"canon over face-down screen", Rows("n . . p? . K . ."), 0, 0, 5, 0, false, true},
-        {"canon over face-up enemy screen", Rows("n P . . . K . ."), 0, 0, 5, 0, false, true},
-        {"canon not over two screens", Rows("n P . p . K . ."), 0, 0, 5, 0, false, false},
-        {"canon needs a screen", Rows("n . . . . K . ."), 0, 0, 5, 0, false, false},
-        {"canon never takes adjacent", Rows("n K . . . . . ."), 0, 0, 1, 0, false, false},
-        {"canon steps to adjacent empty", Rows("n . . . . . . ."), 0, 0, 1, 0, false, true},
-        {"canon never slides two", Rows("n . . . . . . ."), 0, 0, 2, 0, false, false},
-        {"canon not onto face-down behind screen", Rows("n p . K? . . . ."), 0, 0, 3, 0, false, false},
-        {"canon jumps in a column", Rows("n . . . . . . .", "p? . . . . . . .", "K . . . . . . ."), 0, 0, 0, 2, false,
+        {"car slides along row", Rows(EmptyRows, "r . . P? . . . ."), 0, 1, 2, 1, false, true},
+        {"car stops at face-down", Rows(EmptyRows, "r . . P? . . . ."), 0, 1, 4, 1, false, false},
+        {"car cannot take face-down", Rows(EmptyRows, "r . . P? . . . ."), 0, 1, 3, 1, false, false},
+        {"car slides down column", Rows("r . . . . . . ."), 0, 0, 0, 3, false, true},
+        {"car takes at distance", Rows("r . . . . . . K"), 0, 0, 7, 0, false, true},
+        {"car not diagonal", Rows("r . . . . . . ."), 0, 0, 1, 1, false, false},
+        {"canon over face-down screen", Rows("c . . p? . K . ."), 0, 0, 5, 0, false, true},
+        {"canon over face-up enemy screen", Rows("c P . . . K . ."), 0, 0, 5, 0, false, true},
+        {"canon not over two screens", Rows("c P . p . K . ."), 0, 0, 5, 0, false, false},
+        {"canon needs a screen", Rows("c . . . . K . ."), 0, 0, 5, 0, false, false},
+        {"canon never takes adjacent", Rows("c K . . . . . ."), 0, 0, 1, 0, false, false},
+        {"canon steps to adjacent empty", Rows("c . . . . . . ."), 0, 0, 1, 0, false, true},
+        {"canon never slides two", Rows("c . . . . . . ."), 0, 0, 2, 0, false, false},
+        {"canon not onto face-down behind screen", Rows("c p . K? . . . ."), 0, 0, 3, 0, false, false},
+        {"canon jumps in a column", Rows("c . . . . . . .", "p? . . . . . . .", "K . . . . . . ."), 0, 0, 0, 2, false,
          true},
-        {"canon onto own piece over screen", Rows("n p b . . . . ."), 0, 0, 2, 0, true, true},
-        {"lifted target is visible", Rows("c P^ . . . . . ."), 0, 0, 1, 0, false, true},
+        {"canon onto own piece over screen", Rows("c p b . . . . ."), 0, 0, 2, 0, true, true},
+        {"lifted target is visible", Rows("r P^ . . . . . ."), 0, 0, 1, 0, false, true},
     };
     for (const auto& c : cases) {
         TextBoard b(c.board);
@@ -115,7 +115,7 @@ TEST(IsLegal, CaptureMovementAndCoverRules)
 
 TEST(IsLegal, OffBoardSquaresAreRefused)
 {
-    TextBoard b(Rows("c . . . . . . .", EmptyRows, EmptyRows, ". . . . . . . C"));
+    TextBoard b(Rows("r . . . . . . .", EmptyRows, EmptyRows, ". . . . . . . R"));
     const int squares[][4] = {{0, 0, 8, 0}, {0, 0, 0, 4}, {0, 0, -1, 0}, {0, 0, 0, -1}, {8, 0, 7, 0}, {7, 3, 7, 4}};
     for (const auto& s : squares)
         EXPECT_FALSE(CMoveGenerator::IsLegal(b.cells, s[0], s[1], s[2], s[3], false))
@@ -124,7 +124,7 @@ TEST(IsLegal, OffBoardSquaresAreRefused)
 
 TEST(IsLegal, LiftedEmptyOriginDoesNotBlock)
 {
-    TextBoard b(Rows("c . . . . . . K"));
+    TextBoard b(Rows("r . . . . . . K"));
     b.cells[0][3].cover = Lifted;   // origin of a human move, now empty
     EXPECT_TRUE(CMoveGenerator::IsLegal(b.cells, 0, 0, 7, 0, false));
 }
@@ -146,7 +146,7 @@ TEST(Generate, FollowsScanAndDestinationOrder)
 {
     // Black Pawn at (1,1), Black Horse at (7,3) in the corner, Black Car at
     // (3,2); a face-down Black piece and White pieces are not generated.
-    TextBoard b(Rows(". . . . . . . .", ". p . . K . . .", "e? . . c . . . .", ". . . . . . . h"));
+    TextBoard b(Rows(". . . . . . . .", ". p . . K . . .", "e? . . r . . . .", ". . . . . . . h"));
     CMoveGenerator gen;
     // White engine (opponent Black): fullDepth 3, ply 2 is the opponent.
     const auto moves = Generated(gen, b.cells, 3, 2, Black);
@@ -192,7 +192,7 @@ TEST(Generate, OutOfRangePlyWritesNothing)
 
 TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
 {
-    TextBoard b(Rows("c H . . . . . .", "p^ . . . . . . ."));
+    TextBoard b(Rows("r H . . . . . .", "p^ . . . . . . ."));
     CPosition gen;
     testutil::FillLists(gen, b.cells);
     const TextBoard before = b;

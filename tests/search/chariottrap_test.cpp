@@ -68,12 +68,12 @@ TEST(TrapTest, WhenTheTrapApplies)
         bool applies;
         int combos;
     } cases[] = {
-        {"lone car against four", "C k b e h . . . P? N?", true, 1},
-        {"two pawns and canons filtered out", "C k b p n . . . P? N?", false, 0},
-        {"car and a pawn face up", "C P k b e h", false, -1},
+        {"lone car against four", "R k b e h . . . P? C?", true, 1},
+        {"two pawns and canons filtered out", "R k b p c . . . P? C?", false, 0},
+        {"car and a pawn face up", "R P k b e h", false, -1},
         {"lone pawn", "P k b e h", false, -1},
-        {"only three own pieces", "C k b e", false, -1},
-        {"own face-down pieces do not count", "C k b e h?", false, -1},
+        {"only three own pieces", "R k b e", false, -1},
+        {"own face-down pieces do not count", "R k b e h?", false, -1},
     };
     for (const auto& c : cases) {
         EngineFixture f(Padded(c.board), White);
@@ -152,7 +152,7 @@ TEST(ChooseCombo, NearestCombinationIsChosen)
 {
     // Car at (4,1). King, Bishop, Elephant and Horse stand next to it, the
     // Pawn far away.
-    TrapFixture f(". . . . e . . .\n. . . k C b . .\n. . . . h . . .\np . . . . . . .");
+    TrapFixture f(". . . . e . . .\n. . . k R b . .\n. . . . h . . .\np . . . . . . .");
     ASSERT_TRUE(TestPlan(f));
     ASSERT_EQ(f.engine.Plan().Combos().Count(), 5);
     Choose(f);
@@ -164,7 +164,7 @@ TEST(ChooseCombo, EqualDistancesKeepTheFirstCombination)
     // Car at (4,1). Own list: e(4,0) d1, k(2,1) d2, h(5,1) d1, b(6,1) d2,
     // e(4,2) d1. {e,k,h,e} and {e,h,b,e} both average 1.25; the first built
     // wins. Equal codes take the free squares in row-major order.
-    TrapFixture f(". . . . e . . .\n. . k . C h b .\n. . . . e . . .\n. . . . . . . .");
+    TrapFixture f(". . . . e . . .\n. . k . R h b .\n. . . . e . . .\n. . . . . . . .");
     ASSERT_TRUE(TestPlan(f));
     Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {2, 1}, {5, 1}, {4, 2}}));
@@ -173,7 +173,7 @@ TEST(ChooseCombo, EqualDistancesKeepTheFirstCombination)
 TEST(ChooseCombo, PlacesOnFaceUpSquaresOnly)
 {
     // A face-down Black King at (0,0) shares the code of the face-up King.
-    TrapFixture f("k? . . . . . . .\n. . . . . . . .\n. . k b C e h .\n. . . . . . . .");
+    TrapFixture f("k? . . . . . . .\n. . . . . . . .\n. . k b R e h .\n. . . . . . . .");
     ASSERT_TRUE(TestPlan(f));
     Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {5, 2}, {6, 2}}));
@@ -181,7 +181,7 @@ TEST(ChooseCombo, PlacesOnFaceUpSquaresOnly)
 
 TEST(ChooseCombo, LostCarEndsTheTrapAndKeepsTheSquares)
 {
-    TrapFixture f(". . . . . . . .\n. . k b C e h .\n. . . . . . . .\n. . . . . . . .");
+    TrapFixture f(". . . . . . . .\n. . k b R e h .\n. . . . . . . .\n. . . . . . . .");
     ASSERT_TRUE(TestPlan(f));
     f.engine.Plan().SetHolds(true);
     Choose(f);
@@ -205,14 +205,14 @@ TEST(CarRoom, HiddenCarOfTheSameCodeIsNotTheCar)
     // Taking the face-down Car of row 3 for the Car would give 23. Room of
     // the Car at (4,1): rightward 4 + 4 + 4 + 4 (the hidden Car's code is
     // counted as written), leftward 5 + 0 + 5 + 5.
-    TrapFixture f(". . . . . . . .\nk b e h C . . .\n. . . . . . . .\n. . . . . . . C?");
+    TrapFixture f(". . . . . . . .\nk b e h R . . .\n. . . . . . . .\n. . . . . . . R?");
     ASSERT_TRUE(TestPlan(f));
     EXPECT_EQ(Room(f), 31);
 }
 
 TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
 {
-    TrapFixture f(". . . . . . . .\n. . . . . . . .\n. . . . . . . .\nC . . . . . . .");
+    TrapFixture f(". . . . . . . .\n. . . . . . . .\n. . . . . . . .\nR . . . . . . .");
     const struct {
         std::uint8_t squares[4][2];
         float spread;
@@ -243,16 +243,16 @@ TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
         const char* board;
         int room;
     } cases[] = {
-        {"car in column 0 on an empty board", ". . . . . . . .\nC . . . . . . .\n. . . . . . . .\n. . . . . . . .",
+        {"car in column 0 on an empty board", ". . . . . . . .\nR . . . . . . .\n. . . . . . . .\n. . . . . . . .",
          35},
         // Car at (3,1). Rightward: 4 (to the King), the Car + 2 (to the
         // Bishop), 0 (King in the column), 5. Leftward: 4, 0 (the Car
         // itself is not empty), 0, 4.
-        {"blocked rows", ". . . . . . . k\n. . . C . . b .\n. . . k . . . .\n. . . . . . . .",
+        {"blocked rows", ". . . . . . . k\n. . . R . . b .\n. . . k . . . .\n. . . . . . . .",
          4 + 3 + 0 + 5 + 4 + 0 + 0 + 4},
         // A face-down piece stops a scan; one with the Car's code is counted
         // to the right as written.
-        {"face-down stops", ". . . . . . . .\nC . C? b? . . . .\n. . . . . . . .\n. . . . . . . .",
+        {"face-down stops", ". . . . . . . .\nR . R? b? . . . .\n. . . . . . . .\n. . . . . . . .",
          8 * 3 + 3 + 3},
         {"no car", ". . . . . . . .\n. . . . . . . .\n. . . . . . . .\n. . . . . . . .", 0},
     };

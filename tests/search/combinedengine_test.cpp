@@ -20,7 +20,7 @@ protected:
 };
 
 // A lone White Car at (0,1); Black King, Elephant, Bishop and Horse.
-constexpr const char* TrapBoard = ". . . . . . . . / r . . . . . . . / . . . K . E . . / . . B . . H . .";
+constexpr const char* TrapBoard = ". . . . . . . . / R . . . . . . . / . . . k . e . . / . . b . . h . .";
 constexpr std::uint8_t TrapSquares[4][2] = {{3, 2}, {5, 2}, {2, 3}, {5, 3}};
 
 TEST_F(CombinedEngineTest, LeafAddsTrapBonusOnlyWithTheCarToMove)
@@ -53,7 +53,7 @@ TEST_F(CombinedEngineTest, LeafAddsTrapBonusOnlyWithTheCarToMove)
 TEST_F(CombinedEngineTest, GameSearchStartsTrapAndSearchesLeaveSquaresInPlace)
 {
     // The Car at (2,1) can take the Bishop below it and the King beside.
-    Load(ParseBoard(". . . . . . . . / . . r . . . . . / . . . K . E . . / . . B . . H . ."));
+    Load(ParseBoard(". . . . . . . . / . . R . . . . . / . . . k . e . . / . . b . . h . ."));
     CAB_HH_TTEngine engine;
     Attach(engine, White, 4);
     Board board = m_board;
@@ -85,7 +85,7 @@ TEST_F(CombinedEngineTest, TrapIsRetestedWhenATrapSquareLostItsPiece)
     ASSERT_TRUE(engine.Plan().Holds());
 
     // The Bishop was taken: three face-up pieces are too few for a trap.
-    Load(ParseBoard(". . . . . . . . / r . . . . . . . / . . . K . E . . / . . . . . H . ."));
+    Load(ParseBoard(". . . . . . . . / R . . . . . . . / . . . k . e . . / . . . . . h . ."));
     board = m_board;
     engine.SearchBestMove(board, true);
     EXPECT_FALSE(engine.Plan().Holds());

@@ -74,7 +74,7 @@ TEST_F(StopFlagTest, StoppedSearchReturnsAtOnceAndLeavesPositionWhole)
 TEST_F(StopFlagTest, StopDuringSearchUnwindsMovesKeysAndTrapSquares)
 {
     // Deep enough that the stop lands inside the tree.
-    Load(ParseBoard(". . c . ?p . . . / . . r . . ?P . . / . . . K . E . . / ?k . B . . H . ."));
+    Load(ParseBoard(". . C . P? . . . / . . R . . p? . . / . . . k . e . . / K? . b . . h . ."));
     for (const auto name : {"minimax", "hash", "combined"}) {
         SCOPED_TRACE(name);
         auto engine = CreateEngineByName(name);

@@ -67,7 +67,7 @@ protected:
 TEST_F(HistoryRewardTest, NodeRewardsOnlyItsCuttingMoveOrNothing)
 {
     // The Black Car's last move, taking the Horse down its column, is best.
-    Load(ParseBoard("R . . . . . . . / . . . . . . . . / . . . . . . . . / h . . . . . . p"));
+    Load(ParseBoard("r . . . . . . . / . . . . . . . . / . . . . . . . . / H . . . . . . P"));
     CAB_HHEngine engine;
     Attach(engine, White, 1);
     const int n = m_gen.Generate(m_board, 1, 1, White);

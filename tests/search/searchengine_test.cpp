@@ -67,7 +67,7 @@ TEST(SetOppSide, ThePlanWeighsTheEngineSideAgainstTheOpponentCar)
 {
     // A lone White Car against four Black pieces: only a Black engine
     // (opponent White) has a plan.
-    const char* board = "C k b e h . . . . . . . . . . . . . . . . . . . . . . . . . . .";
+    const char* board = "R k b e h . . . . . . . . . . . . . . . . . . . . . . . . . . .";
     for (Side opponent : {Black, White}) {
         EngineFixture f(board, opponent);
         EXPECT_EQ(f.engine.Plan().Test(f.engine.m_pos, f.engine.m_oppSide), opponent == White) << opponent;
@@ -156,7 +156,7 @@ TEST(PrepareFlips, NoReplyIsValuedByTheEvaluator)
     // One face-down square, Black engine (opponent White): own Black
     // candidates first. With no recorded move the placed position's own
     // value counts.
-    EngineFixture f(". . . . . . . .\n. c . . . . . .\n. . P? . . . . .\n. . . . . . . n?", White);
+    EngineFixture f(". . . . . . . .\n. r . . . . . .\n. . P? . . . . .\n. . . . . . . c?", White);
     CEvaluate reference;
     const int base = -reference.Evaluate(f.board.cells, 1, White);
     int sum = 0;

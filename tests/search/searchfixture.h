@@ -4,6 +4,7 @@
 // of fixed keys so that table engines search the same tree on every run.
 
 #include "eval/evaluate.h"
+#include "rules/boardnotation.h"
 #include "rules/movegenerator.h"
 #include "rules/position.h"
 #include "search/searchengine.h"
@@ -28,34 +29,13 @@
 
 namespace searchtest {
 
-// Cells separated by blanks, rows by '/': "." empty, K B E H R C P for the
-// Black King .. Pawn (R the Car, C the Canon), lower case for White, a
-// leading '?' for a face-down piece.
+// A board in the board notation (rules/boardnotation.h); a malformed text
+// fails the test.
 inline Board ParseBoard(const std::string& text)
 {
-    static const std::string kinds = "KBEHRCP";
     Board board;
-    std::istringstream rows(text);
-    std::string rowText;
-    int row = 0;
-    while (std::getline(rows, rowText, '/')) {
-        std::istringstream cells(rowText);
-        std::string cell;
-        int col = 0;
-        while (cells >> cell) {
-            if (cell != ".") {
-                const bool down = cell[0] == '?';
-                const char c = cell[down ? 1 : 0];
-                const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                const int kind = static_cast<int>(kinds.find(upper)) + 1;
-                const bool white = c != upper;
-                board[row][col].piece = static_cast<std::uint8_t>(kind + (white ? 7 : 0));
-                board[row][col].cover = down ? FaceDown : FaceUp;
-            }
-            ++col;
-        }
-        ++row;
-    }
+    std::string error;
+    EXPECT_TRUE(ParseBoardText(text, board, &error)) << error << ": " << text;
     return board;
 }
 
