@@ -2,39 +2,17 @@
 // busy mid-game position.
 
 #include "eval/evaluate.h"
+#include "rules/boardnotation.h"
 #include "rules/movegenerator.h"
+#include "rules/namedpositions.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Mid-game: most pieces face up, a few face down, Cars and Canons open.
 void MidGame(Board& b)
 {
-    const char* rows[4][8] = {
-        {"c", "p", ".", "H", "k", ".", "N", "P"},
-        {"n", ".", "e", "P", ".", "b", "C", "?"},
-        {".", "h", "B", ".", "p", "E", ".", "p"},
-        {"K", "?", "c", "P", "n", ".", "?", "h"},
-    };
-    const char* letters = "kbehcnp";
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c) {
-            const char ch = rows[r][c][0];
-            b[r][c] = BoardCell{};
-            if (ch == '.')
-                continue;
-            if (ch == '?') {
-                b[r][c] = {BlackBishop, FaceDown};
-                continue;
-            }
-            for (int k = 0; k < 7; ++k) {
-                if (letters[k] == ch)
-                    b[r][c].piece = static_cast<std::uint8_t>(k + 1);
-                if (letters[k] == ch + ('a' - 'A'))
-                    b[r][c].piece = static_cast<std::uint8_t>(k + 8);
-            }
-        }
+    ParseBoardText(BusyMiddleGame.board, b);
 }
 
 void BM_Generate(benchmark::State& state)
@@ -65,16 +43,15 @@ void BM_MakeUnmakeAll(benchmark::State& state)
     Board b;
     MidGame(b);
     CMoveGenerator gen;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (b[r][c].piece != 0 && b[r][c].cover != FaceDown)
-                (IsWhitePiece(b[r][c].piece) ? gen.m_whiteUp : gen.m_blackUp).Append(b[r][c].piece);
-    const int n = gen.Generate(b, 1, 1, Black);
+    CPosition pos;
+    pos.SetBoard(b);
+    pos.RebuildPieceLists(b);
+    const int n = gen.Generate(pos, 1, 1, Black);
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             const MoveRecord& m = gen.m_moves[1][i];
-            const PieceCode cap = gen.MakeMove(b, m.fromCol, m.fromRow, m.toCol, m.toRow);
-            gen.UnmakeMove(b, m.fromCol, m.fromRow, m.toCol, m.toRow, cap);
+            const PieceCode cap = pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+            pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, cap);
         }
         benchmark::ClobberMemory();
     }

@@ -3,47 +3,27 @@
 // number of static evaluations per second of search.
 
 #include "eval/evaluate.h"
+#include "rules/boardnotation.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "rules/namedpositions.h"
+#include "rules/position.h"
+#include "search/searchengine.h"
 #include "search/enginefactory.h"
 #include "search/transpositiontable.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cctype>
+#include <iterator>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
 
-// "." empty, K B E H R C P Black (R Car, C Canon), lower case White, '?'
-// before a face-down piece; rows separated by '/'.
-Board ParseBoard(const std::string& text)
+Board ParseBoard(const char* text)
 {
-    static const std::string kinds = "KBEHRCP";
     Board board;
-    std::istringstream rows(text);
-    std::string rowText;
-    int row = 0;
-    while (std::getline(rows, rowText, '/')) {
-        std::istringstream cells(rowText);
-        std::string cell;
-        int col = 0;
-        while (cells >> cell) {
-            if (cell != ".") {
-                const bool down = cell[0] == '?';
-                const char c = cell[down ? 1 : 0];
-                const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                const int kind = static_cast<int>(kinds.find(upper)) + 1;
-                board[row][col].piece = static_cast<std::uint8_t>(kind + (c != upper ? 7 : 0));
-                board[row][col].cover = down ? FaceDown : FaceUp;
-            }
-            ++col;
-        }
-        ++row;
-    }
+    ParseBoardText(text, board);
     return board;
 }
 
@@ -55,39 +35,13 @@ const bool KeyFileSet = [] {
     return true;
 }();
 
-struct BenchPosition {
-    const char* board;
-    Side opp;
-    int depth;
-};
-
-const BenchPosition Positions[] = {
-    {"?p ?P ?H E C ?C e k / P B e . ?h r H P / p b . p . B P r / R . c . ?h ?P ?b .", White, 4},
-    {"R . h . P . . c / . B . k . e . . / p . C . . P H . / . E . r . . p K", Black, 4},
-    {". c . . . . . . / . . . . . . ?R b / . p . . . . E ?P / k . . . ?r . P .", White, 6},
-};
-
-void LoadLists(CMoveGenerator& gen, const Board& board)
-{
-    gen.m_blackDown.Clear();
-    gen.m_whiteDown.Clear();
-    gen.m_blackUp.Clear();
-    gen.m_whiteUp.Clear();
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardCols; ++c) {
-            const BoardCell& cell = board[r][c];
-            if (cell.piece == 0)
-                continue;
-            const bool down = cell.cover == FaceDown;
-            CLList& list = IsWhitePiece(cell.piece) ? (down ? gen.m_whiteDown : gen.m_whiteUp)
-                                                    : (down ? gen.m_blackDown : gen.m_blackUp);
-            list.Append(cell.piece);
-        }
-}
+// Search depth of each of SearchPositions.
+constexpr int SearchDepths[] = {4, 4, 6};
+static_assert(std::size(SearchDepths) == std::size(SearchPositions));
 
 void BM_PositionEvaluate(benchmark::State& state)
 {
-    const Board board = ParseBoard(Positions[state.range(0)].board);
+    const Board board = ParseBoard(SearchPositions[state.range(0)].board);
     CEvaluate eval;
     int oddPly = 0;
     for (auto _ : state) {
@@ -100,7 +54,7 @@ BENCHMARK(BM_PositionEvaluate)->DenseRange(0, 2);
 
 void BM_PositionGenerate(benchmark::State& state)
 {
-    const Board board = ParseBoard(Positions[state.range(0)].board);
+    const Board board = ParseBoard(SearchPositions[state.range(0)].board);
     CMoveGenerator gen;
     int ply = 1;
     for (auto _ : state) {
@@ -113,18 +67,20 @@ BENCHMARK(BM_PositionGenerate)->DenseRange(0, 2);
 
 void BM_PositionMakeUnmake(benchmark::State& state)
 {
-    Board board = ParseBoard(Positions[state.range(0)].board);
+    const Board board = ParseBoard(SearchPositions[state.range(0)].board);
     CMoveGenerator gen;
-    LoadLists(gen, board);
-    const int n = gen.Generate(board, 2, 1, White);
-    const int m = gen.Generate(board, 2, 2, White);
+    CPosition pos;
+    pos.SetBoard(board);
+    pos.RebuildPieceLists(board);
+    const int n = gen.Generate(pos, 2, 1, White);
+    const int m = gen.Generate(pos, 2, 2, White);
     for (auto _ : state) {
         for (int ply = 1; ply <= 2; ++ply) {
             const int count = ply == 1 ? n : m;
             for (int i = 0; i < count; ++i) {
                 const MoveRecord& mv = gen.m_moves[ply][i];
-                const PieceCode captured = gen.MakeMove(board, mv.fromCol, mv.fromRow, mv.toCol, mv.toRow);
-                gen.UnmakeMove(board, mv.fromCol, mv.fromRow, mv.toCol, mv.toRow, captured);
+                const PieceCode captured = pos.MakeMove(mv.fromCol, mv.fromRow, mv.toCol, mv.toRow);
+                pos.UnmakeMove(mv.fromCol, mv.fromRow, mv.toCol, mv.toRow, captured);
             }
         }
         benchmark::ClobberMemory();
@@ -136,9 +92,10 @@ BENCHMARK(BM_PositionMakeUnmake)->DenseRange(0, 2);
 // One game search (both passes) of the named engine on position index.
 void BM_Search(benchmark::State& state, const char* name)
 {
-    const BenchPosition& p = Positions[state.range(0)];
+    const NamedPosition& p = SearchPositions[state.range(0)];
+    const int depth = SearchDepths[state.range(0)];
     const Board start = ParseBoard(p.board);
-    CMoveGenerator gen;
+    CPosition game;
     CEvaluate eval;
     double evals = 0;
     for (auto _ : state) {
@@ -146,12 +103,12 @@ void BM_Search(benchmark::State& state, const char* name)
         // as in a new game.
         state.PauseTiming();
         std::unique_ptr<CSearchEngine> engine = CreateEngineByName(name);
-        engine->SetGenerator(&gen);
+        engine->SetPosition(&game);
         engine->SetEvaluator(&eval);
-        LoadLists(gen, start);
-        engine->SetOppSide(p.opp);
-        engine->m_fullDepth = p.depth;
-        engine->m_rootDepth = p.depth;
+        game.RebuildPieceLists(start);
+        engine->SetOppSide(p.humanSide);
+        engine->m_fullDepth = depth;
+        engine->m_rootDepth = depth;
         Board board = start;
         state.ResumeTiming();
 

@@ -5,7 +5,7 @@
 #include "eval/evaluate.h"
 #include "game/gamerecord.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 #include "search/enginefactory.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +21,7 @@ namespace {
 // opponent.
 struct LoadedPosition {
     GameRecord record;
+    CPosition position;
     CMoveGenerator generator;
     CEvaluate evaluator;
     Side HumanSide() const { return record.HumanSide(); }
@@ -32,14 +33,14 @@ std::unique_ptr<LoadedPosition> Load(const std::string& file)
     std::string error;
     if (!ReadGameRecord(file, pos->record, error))
         throw CCliError(error);
-    RebuildPieceListsFrom(pos->record.board, pos->generator);
+    RebuildPieceListsFrom(pos->record.board, pos->position);
     return pos;
 }
 
 std::unique_ptr<CSearchEngine> BoundEngine(const std::string& name, LoadedPosition& pos)
 {
     auto engine = MakeEngine(name);
-    engine->SetGenerator(&pos.generator);
+    engine->SetPosition(&pos.position);
     engine->SetEvaluator(&pos.evaluator);
     engine->SetOppSide(pos.HumanSide());
     return engine;
@@ -129,7 +130,7 @@ int RunFlips(const std::string& file, const std::string& engineName, int level)
             out.push_back({flips[i].col, flips[i].row, flips[i].value});
         return out;
     };
-    Print({{"safe", list(engine->m_safeFlips, engine->m_safeCount)},
-           {"dangerous", list(engine->m_dangerousFlips, engine->m_dangerousCount)}});
+    Print({{"safe", list(engine->m_flips.m_safeFlips, engine->m_flips.m_safeCount)},
+           {"dangerous", list(engine->m_flips.m_dangerousFlips, engine->m_flips.m_dangerousCount)}});
     return 0;
 }

@@ -1,20 +1,19 @@
 #include "analysiscommands.h"
-#include "benchpositions.h"
 
 #include "eval/evaluate.h"
 #include "game/gamerecord.h"
-#include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "rules/boardnotation.h"
+#include "rules/namedpositions.h"
+#include "rules/position.h"
+#include "search/searchengine.h"
 #include "search/transpositiontable.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -22,16 +21,6 @@ namespace {
 
 // Every engine, from the slowest to the default.
 constexpr const char* Names[] = {"minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined"};
-
-int PieceFromLetter(char c)
-{
-    static const char letters[] = "KAEHRCP";
-    const char* p = std::strchr(letters, c >= 'a' ? c - 'a' + 'A' : c);
-    if (!p || c == '\0')
-        return -1;
-    const int kind = static_cast<int>(p - letters) + 1;
-    return c >= 'a' ? kind + 7 : kind;
-}
 
 // The key file of the bench is fixed, so its evaluation counts are the same
 // on every machine and every run.
@@ -63,28 +52,6 @@ std::filesystem::path FixedKeyFile()
 
 } // namespace
 
-bool ParseBoardText(const char* const rows[BoardRows], Board& board)
-{
-    for (int row = 0; row < BoardRows; ++row) {
-        std::istringstream in(rows[row]);
-        std::string token;
-        for (int col = 0; col < BoardCols; ++col) {
-            if (!(in >> token))
-                return false;
-            BoardCell cell;
-            if (token != ".") {
-                const int piece = PieceFromLetter(token[0]);
-                if (piece < 0 || token.size() > 2 || (token.size() == 2 && token[1] != '*'))
-                    return false;
-                cell.piece = static_cast<std::uint8_t>(piece);
-                cell.cover = token.size() == 2 ? FaceDown : FaceUp;
-            }
-            board[row][col] = cell;
-        }
-    }
-    return true;
-}
-
 int RunBench(const std::optional<std::string>& engineName, int depth)
 {
     CheckDepth(depth);
@@ -98,15 +65,15 @@ int RunBench(const std::optional<std::string>& engineName, int depth)
             continue;
         long long evals = 0;
         double seconds = 0;
-        for (const BenchPosition& bp : BenchPositions) {
+        for (const NamedPosition& bp : BenchPositions) {
             Board board;
-            if (!ParseBoardText(bp.rows, board))
+            if (!ParseBoardText(bp.board, board))
                 throw CCliError(std::string("bad bench position ") + bp.name);
-            CMoveGenerator generator;
+            CPosition position;
             CEvaluate evaluator;
-            RebuildPieceListsFrom(board, generator);
+            RebuildPieceListsFrom(board, position);
             auto engine = MakeEngine(name);
-            engine->SetGenerator(&generator);
+            engine->SetPosition(&position);
             engine->SetEvaluator(&evaluator);
             engine->SetOppSide(bp.humanSide);
             engine->m_fullDepth = depth;

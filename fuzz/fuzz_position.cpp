@@ -8,7 +8,8 @@
 #include "eval/evaluate.h"
 #include "game/gamerecord.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "rules/position.h"
+#include "search/searchengine.h"
 #include "search/enginefactory.h"
 #include "search/transpositiontable.h"
 
@@ -18,6 +19,7 @@
 namespace {
 
 struct Tools {
+    CPosition position;
     CMoveGenerator generator;
     CEvaluate evaluator;
     std::unique_ptr<CSearchEngine> engine;
@@ -29,7 +31,7 @@ Tools& Shared()
         CTranspositionTable::SetKeyFilePath((fuzzkit::ScratchDir() / "randkeys.txt").string());
         auto* t = new Tools;
         t->engine = CreateEngineByName("combined");
-        t->engine->SetGenerator(&t->generator);
+        t->engine->SetPosition(&t->position);
         t->engine->SetEvaluator(&t->evaluator);
         return t;
     }();
@@ -51,7 +53,7 @@ bool SameUpToLift(const Board& a, const Board& b)
     return true;
 }
 
-void CheckMovesOf(Side mover, Board& board, CMoveGenerator& gen)
+void CheckMovesOf(Side mover, Board& board, CMoveGenerator& gen, CPosition& pos)
 {
     const int n = gen.Generate(board, 1, 1, 1 - mover);
     FUZZ_CHECK(n >= 0 && n < CMoveGenerator::MaxMovesPerPly);
@@ -64,11 +66,11 @@ void CheckMovesOf(Side mover, Board& board, CMoveGenerator& gen)
         FUZZ_CHECK(CMoveGenerator::IsLegal(board, m.fromCol, m.fromRow, m.toCol, m.toRow, false));
 
         const Board before = board;
-        const PieceCode captured = gen.MakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow);
-        FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, gen));
-        gen.UnmakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+        const PieceCode captured = pos.MakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow);
+        FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, pos));
+        pos.UnmakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
         FUZZ_CHECK(SameUpToLift(board, before));
-        FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, gen));
+        FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, pos));
     }
 }
 
@@ -88,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Board& board = record.board;
     FUZZ_CHECK(fuzzkit::BoardInRange(board));
-    RebuildPieceListsFrom(board, t.generator);
-    FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, t.generator));
-    FUZZ_CHECK(t.generator.m_stack.Count() == 0);
+    RebuildPieceListsFrom(board, t.position);
+    FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, t.position));
+    FUZZ_CHECK(t.position.m_stack.Count() == 0);
 
     for (Side mover : {Black, White})
-        CheckMovesOf(mover, board, t.generator);
+        CheckMovesOf(mover, board, t.generator, t.position);
 
     // Loss scores lie at -16000 and below; a static value must stay above.
     for (Side opp : {Black, White})
@@ -110,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The search copies its own board back, where a lifted square it moved
     // through has become face up.
     FUZZ_CHECK(SameUpToLift(board, before));
-    FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, t.generator));
+    FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, t.position));
     const MoveRecord best = t.engine->m_bestMove;
     if (best.value != NoMoveValue && best.piece != FlipMark) {
         FUZZ_CHECK(CMoveGenerator::BelongsTo(best.piece, 1 - record.HumanSide()));

@@ -97,7 +97,7 @@ inline bool ListsMatchBoard(const Board& board, const CLList& blackDownList, con
            whiteUpList.Count() == whiteUp;
 }
 
-inline bool ListsMatchBoard(const Board& board, const CMoveGenerator& gen)
+inline bool ListsMatchBoard(const Board& board, const CPosition& gen)
 {
     return ListsMatchBoard(board, gen.m_blackDown, gen.m_blackUp, gen.m_whiteDown, gen.m_whiteUp);
 }

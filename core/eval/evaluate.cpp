@@ -1,244 +1,78 @@
 #include "evaluate.h"
 
-#include <cstring>
+#include <bit>
 
 namespace {
 
 constexpr std::int32_t KindValue[8] = {0, 500, 500, 400, 500, 1600, 500, 100};
 constexpr std::int32_t KindMobility[8] = {0, 1, 1, 1, 5, 5, 5, 1};
 
-inline bool IsVisible(const BoardCell& cell) { return cell.piece != 0 && cell.cover != FaceDown; }
+// What one attack of a kind on a kind costs the target's side: one, plus a
+// bonus that grows the cheaper the attacker is.
+constexpr std::array<std::array<std::int32_t, 8>, 8> BuildThreatCost()
+{
+    std::array<std::array<std::int32_t, 8>, 8> t{};
+    for (int target = 1; target <= 7; ++target)
+        for (int attacker = 1; attacker <= 7; ++attacker) {
+            const int e = ((KindValue[target] - KindValue[attacker]) / 10 + 30) / 10;
+            t[static_cast<std::size_t>(target)][static_cast<std::size_t>(attacker)] = 1 + (e > 0 ? e : 0);
+        }
+    return t;
+}
+constexpr auto ThreatCost = BuildThreatCost();
+
+inline int KindAt(const Board& board, int sq) { return PieceKind(board.cells[IndexRow(sq)][IndexCol(sq)].piece); }
 
 } // namespace
 
-CEvaluate::CEvaluate()
-    : m_generator(new CMoveGenerator)
+int CEvaluate::PieceValue(int code)
 {
-    for (int code = 1; code <= 14; ++code) {
-        m_pieceValue[code] = KindValue[PieceKind(code)];
-        m_mobilityWeight[code] = KindMobility[PieceKind(code)];
-    }
+    return code >= 1 && code <= 14 ? KindValue[PieceKind(code)] : 0;
 }
 
-CEvaluate::~CEvaluate()
-{
-    delete m_generator;
-}
-
-int CEvaluate::ListReachableSquares(const Board& board, int col, int row)
-{
-    m_reachCount = 0;
-    const int p = board[row][col].piece;
-    if (p < 1 || p > 14)
-        return 0;
-    auto tryAdd = [&](int toCol, int toRow) {
-        if (CMoveGenerator::IsLegal(board, col, row, toCol, toRow, true))
-            AddReachableSquare(toCol, toRow);
-    };
-    switch (PieceKind(p)) {
-    case HorseKind:
-        if (col < 7 && row < 3) tryAdd(col + 1, row + 1);
-        if (col < 7 && row > 0) tryAdd(col + 1, row - 1);
-        if (col > 0 && row < 3) tryAdd(col - 1, row + 1);
-        if (col > 0 && row > 0) tryAdd(col - 1, row - 1);
-        break;
-    case CarKind:
-    case CanonKind:
-        for (int c = 0; c < BoardCols; ++c)
-            tryAdd(c, row);
-        for (int r = 0; r < BoardRows; ++r)
-            tryAdd(col, r);
-        break;
-    default:
-        if (row < 3) tryAdd(col, row + 1);
-        if (row > 0) tryAdd(col, row - 1);
-        if (col < 7) tryAdd(col + 1, row);
-        if (col > 0) tryAdd(col - 1, row);
-        break;
-    }
-    return m_reachCount;
-}
-
-void CEvaluate::BuildRelationsByRuleTest(const Board& board)
-{
-    std::memset(m_threat, 0, sizeof m_threat);
-    std::memset(m_defenders, 0, sizeof m_defenders);
-    std::memset(m_mobility, 0, sizeof m_mobility);
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            if (!IsVisible(board[row][col]))
-                continue;
-            const int p = board[row][col].piece;
-            const bool pWhite = IsWhitePiece(p);
-            const int n = ListReachableSquares(board, col, row);
-            for (int i = 0; i < n; ++i) {
-                const int tc = m_reach[i].col;
-                const int tr = m_reach[i].row;
-                const int t = board[tr][tc].piece;
-                if (t == 0) {
-                    ++m_mobility[row][col];
-                } else if (IsWhitePiece(t) == pWhite) {
-                    ++m_defenders[tr][tc];
-                } else {
-                    ++m_threat[tr][tc];
-                    ++m_mobility[row][col];
-                    // Cheaper attackers threaten more.
-                    const int e = ((m_pieceValue[t] - m_pieceValue[p]) / 10 + 30) / 10;
-                    if (e > 0)
-                        m_threat[tr][tc] = static_cast<std::int16_t>(m_threat[tr][tc] + e);
-                }
-            }
-        }
-    }
-
-}
-
-// One reached square: an empty square adds mobility, an own piece a
-// defender, an enemy piece a threat (more from a cheaper attacker).
-inline void CEvaluate::Relate(const Board& board, int col, int row, int tc, int tr)
-{
-    const int p = board[row][col].piece;
-    const int t = board[tr][tc].piece;
-    if (t == 0) {
-        ++m_mobility[row][col];
-    } else if (IsWhitePiece(t) == IsWhitePiece(p)) {
-        ++m_defenders[tr][tc];
-    } else {
-        ++m_threat[tr][tc];
-        ++m_mobility[row][col];
-        const int e = ((m_pieceValue[t] - m_pieceValue[p]) / 10 + 30) / 10;
-        if (e > 0)
-            m_threat[tr][tc] = static_cast<std::int16_t>(m_threat[tr][tc] + e);
-    }
-}
-
-void CEvaluate::BuildRelations(const Board& board)
-{
-    static constexpr int StepDc[4] = {0, 0, 1, -1};
-    static constexpr int StepDr[4] = {1, -1, 0, 0};
-    static constexpr int DiagDc[4] = {1, 1, -1, -1};
-    static constexpr int DiagDr[4] = {1, -1, 1, -1};
-
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            const BoardCell& cell = board[row][col];
-            if (!IsVisible(cell))
-                continue;
-            const int p = cell.piece;
-            const bool white = IsWhitePiece(p);
-            // A visible neighbour is reached when it is empty, one's own, or
-            // an enemy the piece may take; a face-down square never is.
-            auto reachable = [&](const BoardCell& target) {
-                if (target.cover == FaceDown)
-                    return false;
-                const int t = target.piece;
-                return t == 0 || IsWhitePiece(t) == white || CMoveGenerator::CanCapture(p, t);
-            };
-            switch (PieceKind(p)) {
-            case HorseKind:
-                for (int k = 0; k < 4; ++k) {
-                    const int c = col + DiagDc[k], r = row + DiagDr[k];
-                    if (c >= 0 && c < BoardCols && r >= 0 && r < BoardRows && reachable(board[r][c]))
-                        Relate(board, col, row, c, r);
-                }
-                break;
-            case CarKind:
-                for (int k = 0; k < 4; ++k) {
-                    for (int c = col + StepDc[k], r = row + StepDr[k];
-                         c >= 0 && c < BoardCols && r >= 0 && r < BoardRows; c += StepDc[k], r += StepDr[k]) {
-                        const BoardCell& target = board[r][c];
-                        if (target.piece == 0) {
-                            Relate(board, col, row, c, r);
-                            continue;
-                        }
-                        if (target.cover != FaceDown)
-                            Relate(board, col, row, c, r);   // a Car may take any enemy
-                        break;
-                    }
-                }
-                break;
-            case CanonKind:
-                for (int k = 0; k < 4; ++k) {
-                    int c = col + StepDc[k], r = row + StepDr[k];
-                    if (c < 0 || c >= BoardCols || r < 0 || r >= BoardRows)
-                        continue;
-                    // It steps only to an empty neighbour, and jumps exactly
-                    // one screen onto the next piece beyond.
-                    if (board[r][c].piece == 0)
-                        Relate(board, col, row, c, r);
-                    bool screened = false;
-                    for (; c >= 0 && c < BoardCols && r >= 0 && r < BoardRows; c += StepDc[k], r += StepDr[k]) {
-                        const BoardCell& target = board[r][c];
-                        if (target.piece == 0)
-                            continue;
-                        if (!screened) {
-                            screened = true;
-                            continue;
-                        }
-                        if (target.cover != FaceDown)
-                            Relate(board, col, row, c, r);   // a Canon may take any enemy
-                        break;
-                    }
-                }
-                break;
-            default:
-                for (int k = 0; k < 4; ++k) {
-                    const int c = col + StepDc[k], r = row + StepDr[k];
-                    if (c >= 0 && c < BoardCols && r >= 0 && r < BoardRows && reachable(board[r][c]))
-                        Relate(board, col, row, c, r);
-                }
-                break;
-            }
-        }
-    }
-}
-
-int CEvaluate::Evaluate(const Board& board, int oddPly, Side opponentSide)
+// Each visible piece scores 1 + its value + mobility x weight. A piece that
+// an enemy reaches is threatened and loses the cost of every attack, plus
+// 2h (side to move, which can rescue one piece) or 10h (the other side),
+// h back from 2h, or 9h back from 10h, when defended; h = value / 16. A
+// defended piece that nothing threatens gains 5. Only the threatened and
+// defended marks are not sums, so the rest adds up piece by piece.
+int CEvaluate::Evaluate(const Board& board, const BoardSets& sets, int oddPly, Side opponentSide)
 {
     ++m_evalCount;
-    std::memset(m_squareScore, 0, sizeof m_squareScore);
-    std::memset(m_threat, 0, sizeof m_threat);
-    std::memset(m_defenders, 0, sizeof m_defenders);
-    std::memset(m_mobility, 0, sizeof m_mobility);
+    const bool whiteToMove = oddPly == 0 ? opponentSide != White : opponentSide == White;
+    const Bitboard empty = ~sets.occupied;
 
-    BuildRelations(board);
-
-    for (int row = 0; row < BoardRows; ++row)
-        for (int col = 0; col < BoardCols; ++col)
-            if (IsVisible(board[row][col]))
-                m_squareScore[row][col] = 1 + m_mobility[row][col] * m_mobilityWeight[board[row][col].piece];
-
-    const bool oppIsWhite = opponentSide == White;
-    const bool whiteToMove = oddPly == 0 ? !oppIsWhite : oppIsWhite;
-    int whiteSum = 0;
-    int blackSum = 0;
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            if (!IsVisible(board[row][col]))
-                continue;
-            const int p = board[row][col].piece;
-            const bool pWhite = IsWhitePiece(p);
-            const int v = m_pieceValue[p];
-            const int h = v / 16;
-            std::int32_t& score = m_squareScore[row][col];
-            score += v;
-            if (m_threat[row][col] != 0) {
-                // The side to move can rescue one piece; the other side cannot.
-                if (pWhite == whiteToMove) {
-                    score -= 2 * h;
-                    if (m_defenders[row][col] != 0)
-                        score += h;
-                } else {
-                    score -= 10 * h;
-                    if (m_defenders[row][col] != 0)
-                        score += 9 * h;
-                }
-                score -= m_threat[row][col];
-            } else if (m_defenders[row][col] != 0) {
-                score += 5;
-            }
-            (pWhite ? whiteSum : blackSum) += score;
+    int score[2] = {0, 0};
+    Bitboard defended = 0;
+    Bitboard threatened = 0;
+    for (int side = 0; side < 2; ++side) {
+        const Bitboard own = sets.side[side];
+        const Bitboard enemy = sets.side[1 - side];
+        for (Bitboard rest = own; rest != 0; rest &= rest - 1) {
+            const int sq = std::countr_zero(rest);
+            const int code = board.cells[IndexRow(sq)][IndexCol(sq)].piece;
+            const int kind = PieceKind(code);
+            const Bitboard reach = Reach(sets, sq, code);
+            const Bitboard attacked = reach & enemy;
+            const int mobility = CountSquares(reach & (empty | enemy));
+            score[side] += 1 + KindValue[kind] + mobility * KindMobility[kind];
+            defended |= reach & own;
+            threatened |= attacked;
+            for (Bitboard a = attacked; a != 0; a &= a - 1)
+                score[1 - side] -= ThreatCost[static_cast<std::size_t>(KindAt(board, std::countr_zero(a)))]
+                                             [static_cast<std::size_t>(kind)];
         }
     }
-    return whiteToMove ? whiteSum - blackSum : blackSum - whiteSum;
+    for (int side = 0; side < 2; ++side) {
+        const bool toMove = (side == White) == whiteToMove;
+        const Bitboard own = sets.side[side];
+        for (Bitboard t = own & threatened; t != 0; t &= t - 1) {
+            const int sq = std::countr_zero(t);
+            const int h = KindValue[KindAt(board, sq)] / 16;
+            const bool isDefended = (defended >> sq) & 1;
+            score[side] -= toMove ? (isDefended ? h : 2 * h) : (isDefended ? h : 10 * h);
+        }
+        score[side] += 5 * CountSquares(own & defended & ~threatened);
+    }
+    return whiteToMove ? score[White] - score[Black] : score[Black] - score[White];
 }

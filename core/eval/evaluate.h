@@ -1,56 +1,37 @@
 #pragma once
 // CEvaluate: the static value of a position for the side to move, built
 // from material, mobility, threats and defence of the face-up pieces. It
-// counts its calls (shown as the nodes a search visited). Not reentrant:
-// the scratch tables are members, so one evaluator serves one search.
+// counts its calls (shown as the nodes a search visited). Works on sets of
+// squares and allocates nothing; between calls only the count is kept, so
+// one evaluator serves one search at a time.
 
-#include "../rules/movegenerator.h"
-#include "../rules/types.h"
+#include "rules/reach.h"
+#include "rules/types.h"
 
 #include <cstdint>
 
 class CEvaluate {
 public:
-    CEvaluate();
-    virtual ~CEvaluate();
+    CEvaluate() = default;
+    virtual ~CEvaluate() = default;
     CEvaluate(const CEvaluate&) = delete;
     CEvaluate& operator=(const CEvaluate&) = delete;
 
     // oddPly 0: the side other than opponentSide is to move; 1: opponentSide.
-    int Evaluate(const Board& board, int oddPly, Side opponentSide);
+    int Evaluate(const Board& board, int oddPly, Side opponentSide)
+    {
+        return Evaluate(board, SetsOf(board), oddPly, opponentSide);
+    }
+    // The same, with the board's sets already at hand.
+    int Evaluate(const Board& board, const BoardSets& sets, int oddPly, Side opponentSide);
+    // A leaf valued once but counted as the second call it stands for.
+    void CountRepeat() { ++m_evalCount; }
     void ResetEvalCount() { m_evalCount = 0; }
     int GetEvalCount() const { return m_evalCount; }
 
-    int ListReachableSquares(const Board& board, int col, int row);
-    // The same relations Evaluate builds, found through ListReachableSquares
-    // and the rule test; kept as the reference for the fast scans.
-    void BuildRelationsByRuleTest(const Board& board);
-    void AddReachableSquare(int col, int row)
-    {
-        m_reach[m_reachCount].col = col;
-        m_reach[m_reachCount].row = row;
-        ++m_reachCount;
-    }
-
-    struct ReachSquare {
-        std::int32_t col;
-        std::int32_t row;
-    };
-
-    std::int16_t m_threat[BoardRows][BoardCols] = {};
-    std::uint8_t m_defenders[BoardRows][BoardCols] = {};
-    std::int32_t m_pieceValue[15] = {};
-    std::int32_t m_mobilityWeight[15] = {};
-    CMoveGenerator* m_generator = nullptr;   // own; only its IsLegal is used
-    std::uint8_t m_mobility[BoardRows][BoardCols] = {};
-    std::int32_t m_squareScore[BoardRows][BoardCols] = {};
-    std::int32_t m_reachCount = 0;
-    ReachSquare m_reach[20] = {};
-    std::int32_t m_evalCount = 0;
+    // Material by piece code; index 0 is never read.
+    static int PieceValue(int code);
 
 private:
-    // Threat, defence and mobility of every visible piece, by walking its
-    // steps and rays (the reached squares are exactly those of the rule test).
-    void BuildRelations(const Board& board);
-    void Relate(const Board& board, int col, int row, int targetCol, int targetRow);
+    std::int32_t m_evalCount = 0;
 };

@@ -101,7 +101,7 @@ void CComputerPlayer::GiveTurnBack()
 void CComputerPlayer::Finish(const ComputerSearchResult& found)
 {
     GameState& s = m_game.state;
-    CMoveGenerator& gen = *m_game.generator;
+    CPosition& gen = *m_game.position;
     ComputerTurnReport& report = m_game.lastTurn;
     report = ComputerTurnReport{};
     report.best = found.best;
@@ -131,7 +131,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         return;
     }
 
-    const bool takeSecond = ChoosesSecondMove(best, found.second, gen.m_stack, m_game.engine->m_trapActive != 0, r);
+    const bool takeSecond = ChoosesSecondMove(best, found.second, gen.m_stack, m_game.engine->Plan().Holds(), r);
     m_game.analysisText = AnalysisText(best, found.second, best.value - found.second.value, takeSecond);
     m_game.SetText(AnalysisControl, m_game.analysisText);
     report.secondChosen = takeSecond;
@@ -165,15 +165,9 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         1 - s.humanSide);
     m_game.sounds.PlayIfChecked(captured == 0 ? SoundMove : moving);
 
-    if (m_game.engine->m_trapActive) {
-        for (auto& square : m_game.engine->m_trapSquares) {
-            if (square[0] == move.fromCol && square[1] == move.fromRow) {
-                square[0] = move.toCol;
-                square[1] = move.toRow;
-                break;
-            }
-        }
-        m_game.analysisText += TrapText(m_game.engine->m_trapSquares);
+    if (m_game.engine->Plan().Holds()) {
+        m_game.engine->Plan().FollowPiece(move.fromCol, move.fromRow, move.toCol, move.toRow);
+        m_game.analysisText += TrapText(m_game.engine->Plan().Squares());
         m_game.SetText(AnalysisControl, m_game.analysisText);
     }
 
@@ -207,7 +201,7 @@ bool CComputerPlayer::Flip(bool safe)
     m_game.ApplyDepthRule();
     m_game.view.Repaint();
 
-    const CStack& ring = m_game.generator->m_stack;
+    const CStack& ring = m_game.position->m_stack;
     const StackEntry& flip = ring.m_entries[(ring.m_next + CStack::Capacity - 1) % CStack::Capacity];
     m_game.lastTurn.action = safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip;
     m_game.lastTurn.col = flip.fromCol;
@@ -222,7 +216,7 @@ void CComputerPlayer::Land()
     m_game.flight.Land();
     BoardCell& target = s.board[move.toRow][move.toCol];
     if (target.piece != 0)
-        m_game.generator->PieceCaptured(target.piece);
+        m_game.position->PieceCaptured(target.piece);
     target.piece = m_game.flight.Piece();
     target.cover = FaceUp;
     m_game.ShowCounts();

@@ -1,11 +1,11 @@
 #pragma once
 // GameContext: the parts of one game that the controller's rooms work on
-// together: the state callers read, the generator with the piece lists and
+// together: the state callers read, the position with the piece lists and
 // the take-back ring, the evaluator, the current engine, the animations, the
 // sounds and the view. The controller owns the one instance; the rooms hold a
 // reference. Everything here is touched on the window thread only, except
 // that a computer turn's worker searches its own copy of the board with the
-// engine, the generator's lists and the evaluator while the turn is thinking
+// engine, the position's lists and the evaluator while the turn is thinking
 // (state.computerThinking), when the window thread leaves them alone.
 
 #include "animation.h"
@@ -16,7 +16,8 @@
 
 #include "../eval/evaluate.h"
 #include "../rules/movegenerator.h"
-#include "../rules/searchengine.h"
+#include "../rules/position.h"
+#include "../search/searchengine.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +48,7 @@ struct GameContext {
     CGameView& view;
     CGameSounds sounds;
     GameState state;
-    std::unique_ptr<CMoveGenerator> generator = std::make_unique<CMoveGenerator>();
+    std::unique_ptr<CPosition> position = std::make_unique<CPosition>();
     std::unique_ptr<CEvaluate> evaluator = std::make_unique<CEvaluate>();
     std::unique_ptr<CSearchEngine> engine;
     CFlight flight;
@@ -75,10 +76,10 @@ struct GameContext {
     // Both count panels, face down and face up.
     void ShowCounts()
     {
-        SetText(DownBlackControl, gametext::CountLine("黑方：", generator->m_blackDown, 1));
-        SetText(DownWhiteControl, gametext::CountLine("白方: ", generator->m_whiteDown, 8));
-        SetText(UpBlackControl, gametext::CountLine("黑方：", generator->m_blackUp, 1));
-        SetText(UpWhiteControl, gametext::CountLine("白方: ", generator->m_whiteUp, 8));
+        SetText(DownBlackControl, gametext::CountLine("黑方：", position->m_blackDown, 1));
+        SetText(DownWhiteControl, gametext::CountLine("白方: ", position->m_whiteDown, 8));
+        SetText(UpBlackControl, gametext::CountLine("黑方：", position->m_blackUp, 1));
+        SetText(UpWhiteControl, gametext::CountLine("白方: ", position->m_whiteUp, 8));
     }
     // The engine's depths for the base depth and the pieces now on the board.
     void ApplyDepthRule() { engine->ApplyDepthRule(state.baseDepth); }
@@ -90,14 +91,14 @@ struct GameContext {
     const CLList& PieceList(Side side, bool faceDown) const
     {
         if (side == White)
-            return faceDown ? generator->m_whiteDown : generator->m_whiteUp;
-        return faceDown ? generator->m_blackDown : generator->m_blackUp;
+            return faceDown ? position->m_whiteDown : position->m_whiteUp;
+        return faceDown ? position->m_blackDown : position->m_blackUp;
     }
     // Pieces the side still has, face up or face down.
     int PiecesLeft(Side side) const
     {
-        return side == White ? generator->m_whiteDown.Count() + generator->m_whiteUp.Count()
-                             : generator->m_blackDown.Count() + generator->m_blackUp.Count();
+        return side == White ? position->m_whiteDown.Count() + position->m_whiteUp.Count()
+                             : position->m_blackDown.Count() + position->m_blackUp.Count();
     }
     void StartFireworks(int bursts)
     {

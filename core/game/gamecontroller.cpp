@@ -79,7 +79,7 @@ std::unique_ptr<CSearchEngine> CGameController::ExchangeEngine(std::unique_ptr<C
     std::unique_ptr<CSearchEngine> old = std::move(m_game.engine);
     m_game.engine = std::move(engine);
     if (m_game.engine) {
-        m_game.engine->SetGenerator(m_game.generator.get());
+        m_game.engine->SetPosition(m_game.position.get());
         m_game.engine->SetEvaluator(m_game.evaluator.get());
     }
     return old;
@@ -105,7 +105,7 @@ void CGameController::CreateEngine()
 // ---------------------------------------------------------------------------
 // New games
 
-void CGameController::RebuildPieceLists() { RebuildPieceListsFrom(m_game.state.board, *m_game.generator); }
+void CGameController::RebuildPieceLists() { RebuildPieceListsFrom(m_game.state.board, *m_game.position); }
 
 void CGameController::StartGame()
 {
@@ -118,8 +118,7 @@ void CGameController::StartGame()
     m_game.flight.Cancel();
     s.sideUndecided = true;
     DealForNewGame(s, m_game.reseed, m_game.draw);
-    m_game.engine->m_trapActive = 0;
-    m_game.engine->m_combos.Clear();
+    m_game.engine->Plan().Clear();
     s.computerThinking = false;
     s.lift.active = false;
     s.humanToMove = true;
@@ -253,11 +252,11 @@ void CGameController::OnTakeBack()
 {
     if (RefuseWhileThinking())
         return;
-    if (m_game.generator->m_stack.Count() >= 2) {
+    if (m_game.position->m_stack.Count() >= 2) {
         // A lifted piece goes back first, so that the undo cannot leave the
         // lift pointing at a square that changed.
         m_input.Cancel();
-        TakeBackTwoActions(m_game.state.board, *m_game.generator);
+        TakeBackTwoActions(m_game.state.board, *m_game.position);
     }
     m_game.ShowCounts();
     m_game.ShowTurnText();

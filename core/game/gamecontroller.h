@@ -1,6 +1,6 @@
 #pragma once
 // CGameController: the conductor of the game in progress, with no window
-// system. It owns the game (GameContext: state, generator with the piece
+// system. It owns the game (GameContext: state, position with the piece
 // lists and the take-back ring, evaluator, engine, animations) and routes
 // each command to the room that does the work: pointer input, the computer's
 // turn, dealing, take-back, demo, records, texts, sounds and animation.
@@ -126,7 +126,7 @@ public:
     }
     // The piece list of a side, face down or face up (lifted counts as up).
     const CLList& PieceList(Side side, bool faceDown) const { return m_game.PieceList(side, faceDown); }
-    const CStack& TakeBackRing() const { return m_game.generator->m_stack; }
+    const CStack& TakeBackRing() const { return m_game.position->m_stack; }
     const GameSettingsValues& Settings() const { return m_settings; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }
     const std::string& DebugButtonText() const { return m_debugButtonText; }

@@ -5,7 +5,7 @@ using namespace gametext;
 
 GameEnd JudgeGameEnd(GameContext& game)
 {
-    const CMoveGenerator& gen = *game.generator;
+    const CPosition& gen = *game.position;
     const bool blackLost = gen.m_blackDown.IsEmpty() && gen.m_blackUp.IsEmpty();
     const bool whiteLost = gen.m_whiteDown.IsEmpty() && gen.m_whiteUp.IsEmpty();
     if (game.state.mode == HumanVsHuman) {

@@ -1,7 +1,7 @@
 // The record file format: parsing, formatting and the safe write.
 #include "gamerecord.h"
 
-#include "../rules/movegenerator.h"
+#include "../rules/position.h"
 
 #include <cerrno>
 #include <charconv>
@@ -174,22 +174,9 @@ bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Bo
     return true;
 }
 
-void RebuildPieceListsFrom(const Board& board, CMoveGenerator& generator)
+void RebuildPieceListsFrom(const Board& board, CPosition& position)
 {
-    generator.m_blackDown.Clear();
-    generator.m_whiteDown.Clear();
-    generator.m_blackUp.Clear();
-    generator.m_whiteUp.Clear();
-    generator.m_stack.Clear();
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            const BoardCell& cell = board[row][col];
-            if (IsBlackPiece(cell.piece))
-                (cell.cover == FaceDown ? generator.m_blackDown : generator.m_blackUp).Append(cell.piece);
-            else if (IsWhitePiece(cell.piece))
-                (cell.cover == FaceDown ? generator.m_whiteDown : generator.m_whiteUp).Append(cell.piece);
-        }
-    }
+    position.RebuildPieceLists(board);
 }
 
 void ApplyRecordBoard(const GameRecord& record, Board& board)

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-class CMoveGenerator;
+class CPosition;
 
 struct GameRecord {
     // The file's first number: 1 when the human plays Black, 0 when White.
@@ -47,4 +47,4 @@ void ApplyRecordBoard(const GameRecord& record, Board& board);
 // Empties the generator's four piece lists and its stack, then refills the
 // lists from board, row by row (FaceDown to the face-down lists, any other
 // cover to the face-up lists).
-void RebuildPieceListsFrom(const Board& board, CMoveGenerator& generator);
+void RebuildPieceListsFrom(const Board& board, CPosition& position);

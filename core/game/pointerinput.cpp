@@ -45,7 +45,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
     LiftState& lift = s.lift;
     if (!CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false))
         return PointerResult::Handled;
-    CMoveGenerator& gen = *m_game.generator;
+    CPosition& gen = *m_game.position;
     const PieceCode moving = s.board[lift.row][lift.col].piece;
     const PieceCode captured = s.board[to.row][to.col].piece;
     m_game.sounds.PlayIfChecked(captured != 0 ? moving : SoundMove);
@@ -62,9 +62,9 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
     BoardCell& cell = s.board[row][col];
     if (cell.cover == FaceDown) {
         m_game.sounds.PlayIfChecked(SoundClick);
-        m_game.generator->m_stack.PushFlip(MakeSquare(col, row), s.humanSide);
+        m_game.position->m_stack.PushFlip(MakeSquare(col, row), s.humanSide);
         cell.cover = FaceUp;
-        m_game.generator->PieceRevealed(cell.piece);
+        m_game.position->PieceRevealed(cell.piece);
         if (s.sideUndecided) {
             s.humanSide = IsWhitePiece(cell.piece) ? White : Black;
             m_game.engine->SetOppSide(s.humanSide);

@@ -1,9 +1,9 @@
 // Undoing the last two actions.
 #include "takeback.h"
 
-#include "../rules/movegenerator.h"
+#include "../rules/position.h"
 
-bool TakeBackTwoActions(Board& board, CMoveGenerator& gen)
+bool TakeBackTwoActions(Board& board, CPosition& gen)
 {
     if (gen.m_stack.Count() < 2)
         return false;

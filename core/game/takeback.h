@@ -5,7 +5,7 @@
 
 #include "../rules/types.h"
 
-class CMoveGenerator;
+class CPosition;
 
 // Undoes two actions when the ring holds at least two; false otherwise.
-bool TakeBackTwoActions(Board& board, CMoveGenerator& generator);
+bool TakeBackTwoActions(Board& board, CPosition& position);

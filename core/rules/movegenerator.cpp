@@ -1,25 +1,26 @@
 #include "movegenerator.h"
 
+#include <bit>
+
 namespace {
 
 // Appends one move unless the ply's array is full; the last slot stays free
 // for the flip pseudo-move the engines add after generation.
-inline void AddMove(MoveRecord* moves, int& count, std::uint8_t piece, int fromCol, int fromRow, int toCol,
-                    int toRow)
+inline void AddMove(MoveRecord* moves, int& count, std::uint8_t piece, int from, int to)
 {
     if (count >= CMoveGenerator::MaxMovesPerPly - 1)
         return;
     MoveRecord& m = moves[count++];
     m.piece = piece;
-    m.fromCol = static_cast<std::uint8_t>(fromCol);
-    m.fromRow = static_cast<std::uint8_t>(fromRow);
-    m.toCol = static_cast<std::uint8_t>(toCol);
-    m.toRow = static_cast<std::uint8_t>(toRow);
+    m.fromCol = static_cast<std::uint8_t>(IndexCol(from));
+    m.fromRow = static_cast<std::uint8_t>(IndexRow(from));
+    m.toCol = static_cast<std::uint8_t>(IndexCol(to));
+    m.toRow = static_cast<std::uint8_t>(IndexRow(to));
 }
 
 } // namespace
 
-int CMoveGenerator::Generate(const Board& board, int fullDepth, int ply, Side opponentSide)
+int CMoveGenerator::Generate(const Board& board, const BoardSets& sets, int fullDepth, int ply, Side opponentSide)
 {
     m_ply = ply;
     m_moveCount = 0;
@@ -31,43 +32,33 @@ int CMoveGenerator::Generate(const Board& board, int fullDepth, int ply, Side op
     // The root (ply == fullDepth) generates the engine's own side.
     const bool ownSide = ((fullDepth - ply + 1) % 2 + 2) % 2 == 1;
     const bool oppIsWhite = opponentSide == White;
-    const bool genWhite = ownSide ? !oppIsWhite : oppIsWhite;
+    const int mover = (ownSide ? !oppIsWhite : oppIsWhite) ? White : Black;
 
     MoveRecord* moves = m_moves[ply];
     int n = 0;
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            const BoardCell& cell = board[row][col];
-            const std::uint8_t p = cell.piece;
-            if (p == 0 || cell.cover == FaceDown)
-                continue;
-            if (genWhite ? !IsWhitePiece(p) : !IsBlackPiece(p))
-                continue;
-            auto tryAdd = [&](int toCol, int toRow) {
-                if (IsLegal(board, col, row, toCol, toRow, false))
-                    AddMove(moves, n, p, col, row, toCol, toRow);
-            };
-            switch (PieceKind(p)) {
-            case HorseKind:
-                if (col < 7 && row < 3) tryAdd(col + 1, row + 1);
-                if (col < 7 && row > 0) tryAdd(col + 1, row - 1);
-                if (col > 0 && row < 3) tryAdd(col - 1, row + 1);
-                if (col > 0 && row > 0) tryAdd(col - 1, row - 1);
-                break;
-            case CarKind:
-            case CanonKind:
-                for (int c = 0; c < BoardCols; ++c)
-                    tryAdd(c, row);
-                for (int r = 0; r < BoardRows; ++r)
-                    tryAdd(col, r);
-                break;
-            default:
-                if (row < 3) tryAdd(col, row + 1);
-                if (row > 0) tryAdd(col, row - 1);
-                if (col < 7) tryAdd(col + 1, row);
-                if (col > 0) tryAdd(col - 1, row);
-                break;
-            }
+    for (Bitboard pieces = sets.side[mover]; pieces != 0; pieces &= pieces - 1) {
+        const int sq = std::countr_zero(pieces);
+        const std::uint8_t p = board[IndexRow(sq)][IndexCol(sq)].piece;
+        const Bitboard targets = Reach(sets, sq, p) & ~sets.side[mover];
+        const SquareSteps& st = Steps[static_cast<std::size_t>(sq)];
+        switch (PieceKind(p)) {
+        case HorseKind:
+            for (int k = 0; k < st.diagCount; ++k)
+                if ((targets >> st.diag[k]) & 1)
+                    AddMove(moves, n, p, sq, st.diag[k]);
+            break;
+        case CarKind:
+        case CanonKind:
+            for (Bitboard t = targets & st.rowMask; t != 0; t &= t - 1)
+                AddMove(moves, n, p, sq, std::countr_zero(t));
+            for (Bitboard t = targets & st.colMask; t != 0; t &= t - 1)
+                AddMove(moves, n, p, sq, std::countr_zero(t));
+            break;
+        default:
+            for (int k = 0; k < st.orthCount; ++k)
+                if ((targets >> st.orth[k]) & 1)
+                    AddMove(moves, n, p, sq, st.orth[k]);
+            break;
         }
     }
     m_moveCount = n;

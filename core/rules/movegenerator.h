@@ -1,13 +1,14 @@
 #pragma once
-// CMoveGenerator: the rules of movement and capture, move generation into
-// per-ply arrays, and the position-changing operations (make, unmake, flip,
-// capture). It also owns the game's four piece lists and the take-back
-// stack. Invariant of the lists: every piece on the game's board is in
-// exactly one list, chosen by its side and its cover (Lifted counts as face
-// up); a captured piece is in none. Generation allocates nothing.
+// CMoveGenerator: the rules of movement and capture, and generation of the
+// side to move's moves into one array per ply. It reads a position (board
+// and sets) and owns nothing but the move arrays. Generation keeps the
+// order the engines' trees depend on: origins row by row (ascending
+// squares), then each piece's destinations in the order of the step and
+// ray table (a Car or Canon: its row left to right, then its column top to
+// bottom). Generation allocates nothing.
 
-#include "llist.h"
-#include "stack.h"
+#include "position.h"
+#include "reach.h"
 #include "types.h"
 
 #include <cstdint>
@@ -32,19 +33,17 @@ public:
     static bool BelongsTo(int piece, int side) { return side == 1 ? IsWhitePiece(piece) : IsBlackPiece(piece); }
 
     // Writes the moves of the side to move at this ply into m_moves[ply].
-    int Generate(const Board& board, int fullDepth, int ply, Side opponentSide);
-
-    PieceCode MakeMove(Board& board, int fromCol, int fromRow, int toCol, int toRow);
-    void UnmakeMove(Board& board, int fromCol, int fromRow, int toCol, int toRow, PieceCode captured);
-    void PieceRevealed(PieceCode code);
-    void PieceCaptured(PieceCode code);
+    int Generate(const CPosition& position, int fullDepth, int ply, Side opponentSide)
+    {
+        return Generate(position.GetBoard(), position.Sets(), fullDepth, ply, opponentSide);
+    }
+    int Generate(const Board& board, int fullDepth, int ply, Side opponentSide)
+    {
+        return Generate(board, SetsOf(board), fullDepth, ply, opponentSide);
+    }
+    int Generate(const Board& board, const BoardSets& sets, int fullDepth, int ply, Side opponentSide);
 
     MoveRecord m_moves[MaxPly][MaxMovesPerPly] = {};
-    CStack m_stack;
-    CLList m_whiteDown;
-    CLList m_blackDown;
-    CLList m_whiteUp;
-    CLList m_blackUp;
     int m_moveCount = 0;
     int m_ply = 0;
 };
@@ -82,96 +81,14 @@ inline bool CMoveGenerator::IsLegal(const Board& board, int fromCol, int fromRow
         return false;
     if (fromCol == toCol && fromRow == toRow)
         return false;
-    const BoardCell& dest = board[toRow][toCol];
-    if (dest.cover == FaceDown)
+    if (board[toRow][toCol].cover == FaceDown)
         return false;
     const int p = board[fromRow][fromCol].piece;
-    const int t = dest.piece;
-    const bool sameSide = (IsBlackPiece(p) && IsBlackPiece(t)) || (IsWhitePiece(p) && IsWhitePiece(t));
-    if (!(sameSide && allowOwnTarget) && t != 0 && !CanCapture(p, t))
-        return false;
-
-    const int dc = toCol - fromCol;
-    const int dr = toRow - fromRow;
-    const int adc = dc < 0 ? -dc : dc;
-    const int adr = dr < 0 ? -dr : dr;
-    switch (p) {
-    case BlackKing: case BlackBishop: case BlackElephant: case BlackPawn:
-    case WhiteKing: case WhiteBishop: case WhiteElephant: case WhitePawn:
-        return adc + adr == 1;
-    case BlackHorse: case WhiteHorse:
-        return adc == 1 && adr == 1;
-    case BlackCar: case WhiteCar:
-    case BlackCanon: case WhiteCanon: {
-        if (dc != 0 && dr != 0)
-            return false;
-        // Pieces strictly between origin and destination, face down or not.
-        int between = 0;
-        if (dr == 0) {
-            const int step = dc > 0 ? 1 : -1;
-            for (int c = fromCol + step; c != toCol; c += step)
-                between += board[fromRow][c].piece != 0;
-        } else {
-            const int step = dr > 0 ? 1 : -1;
-            for (int r = fromRow + step; r != toRow; r += step)
-                between += board[r][fromCol].piece != 0;
-        }
-        if (p == BlackCar || p == WhiteCar)
-            return between == 0;
-        if (t == 0)
-            return adc + adr == 1;   // a Canon never slides
-        return adc + adr > 1 && between == 1;
-    }
-    default:
-        return true;
-    }
-}
-
-// Making and unmaking run at every node of every search: kept inline.
-inline PieceCode CMoveGenerator::MakeMove(Board& board, int fromCol, int fromRow, int toCol, int toRow)
-{
-    BoardCell& from = board[fromRow][fromCol];
-    BoardCell& to = board[toRow][toCol];
-    const PieceCode captured = to.piece;
-    if (captured != 0)
-        PieceCaptured(captured);
-    to.piece = from.piece;
-    to.cover = FaceUp;
-    from.piece = 0;   // the origin keeps its cover (a lifted square stays lifted)
-    return captured;
-}
-
-inline void CMoveGenerator::UnmakeMove(Board& board, int fromCol, int fromRow, int toCol, int toRow, PieceCode captured)
-{
-    if (captured != 0) {
-        if (IsBlackPiece(captured))
-            m_blackUp.Append(captured);
-        else
-            m_whiteUp.Append(captured);
-    }
-    BoardCell& from = board[fromRow][fromCol];
-    BoardCell& to = board[toRow][toCol];
-    from.piece = to.piece;
-    to.piece = captured;
-    from.cover = FaceUp;
-    to.cover = FaceUp;
-}
-
-inline void CMoveGenerator::PieceRevealed(PieceCode code)
-{
-    if (IsWhitePiece(code)) {
-        m_whiteDown.Remove(code);
-        m_whiteUp.Append(code);
-    } else {
-        m_blackDown.Remove(code);
-        m_blackUp.Append(code);
-    }
-}
-
-inline void CMoveGenerator::PieceCaptured(PieceCode code)
-{
-    if (IsWhitePiece(code))
-        m_whiteUp.Remove(code);
-    else
-        m_blackUp.Remove(code);
+    if (p < 1 || p > 14)
+        return true;   // no piece to judge: nothing but the cover refuses
+    const BoardSets sets = SetsOf(board);
+    Bitboard reach = Reach(sets, SquareIndex(fromCol, fromRow), p);
+    if (!allowOwnTarget)
+        reach &= ~sets.side[IsWhitePiece(p) ? White : Black];
+    return (reach >> SquareIndex(toCol, toRow)) & 1;
 }

@@ -5,11 +5,12 @@
 // chariot trap: the trap test at the start of the game's search, trap
 // squares that follow their pieces through make and unmake (250 while a
 // trap piece is captured), and a trap bonus at leaves where the Car's side
-// is to move. Every leaf calls Evaluate twice. After a search the trap
-// squares are as before it. Held and deleted through its CSearchEngine view.
+// is to move. Every leaf counts two evaluations, as it always has, but
+// computes one. After a search the trap squares are as before it. Held and deleted through its CSearchEngine view.
 
 #include "historyheuristic.h"
-#include "rules/searchengine.h"
+#include "absearchengine.h"
+#include "searchengine.h"
 #include "transpositiontable.h"
 
 class CAB_HH_TTEngine : public CSearchEngine, public CHistoryHeuristic, public CTranspositionTable {
@@ -23,11 +24,68 @@ public:
     // value and a table hit returns the stored value.
     int AlphaBeta(int d, int alpha, int beta, int pass);
 
+    struct Rules : CABSearchEngine::Rules {
+        static constexpr bool FlipFirst = true;
+        static constexpr bool ComparePiece = true;
+        static constexpr int NoMovePenalty = 20;
+        static constexpr bool RecordBeforeCut = false;
+    };
+    // Node steps: probe and store as CAB_TTEngine, except that a node whose
+    // best move is the flip stores nothing exact; history order with every
+    // raising or cutting real move rewarded at once; trap squares follow
+    // make and unmake; leaves get the trap bonus.
+    int ProbeNode(int alpha, int beta, int d, Side side) const { return Probe(alpha, beta, d, side); }
+    int LeafNode(int d, int oddPly, Side side)
+    {
+        const int v = LeafValue(oddPly);
+        Store(Exact, v, d, side);
+        return v;
+    }
+    void OrderNode(MoveRecord* moves, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
+        SortMoves(moves, n);
+    }
+    PieceCode MakeNodeMove(const MoveRecord& m, int oddPly, Side side, int& lost)
+    {
+        KeyMakeMove(m, m_pos.GetBoard());
+        Prefetch(1 - side);
+        const PieceCode captured = m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+        if (m_plan.Holds())
+            lost = m_plan.FollowMove(m, captured, oddPly, m_oppSide);
+        return captured;
+    }
+    void UnmakeNodeMove(const MoveRecord& m, PieceCode captured, int oddPly, int lost)
+    {
+        if (m_plan.Holds())
+            m_plan.UnfollowMove(m, oddPly, lost);
+        KeyUnmakeMove(m, captured, m_pos.GetBoard());
+        m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+    }
+    void RaisedBy(const MoveRecord& m, int d)
+    {
+        if (m.piece != FlipMark)
+            RewardMove(m, d);
+    }
+    void CutBy(const MoveRecord& m, int value, int d, Side side, bool partialRoot)
+    {
+        if (m.piece == FlipMark)
+            return;
+        RewardMove(m, d);
+        if (!partialRoot)
+            Store(LowerBound, value, d, side);
+    }
+    void NodeDone(const MoveRecord* best, int alpha, int d, Side side, bool partialRoot)
+    {
+        if (partialRoot)
+            return;
+        if (best == nullptr)
+            Store(UpperBound, alpha, d, side);
+        else if (best->piece != FlipMark)
+            Store(Exact, alpha, d, side);
+    }
+
 private:
-    int LeafValue(int d, int oddPly);
-    // Moves or marks the trap square a move touches; returns the index of
-    // a trap piece the opponent took, else -1.
-    int FollowTrapPieces(const MoveRecord& m, PieceCode captured, int oddPly);
-    void UnfollowTrapPieces(const MoveRecord& m, int oddPly, int lost);
-    void UpdateTrapTest();
+    int LeafValue(int oddPly);
 };

@@ -6,7 +6,8 @@
 // pass. Held and deleted through its CSearchEngine view.
 
 #include "historyheuristic.h"
-#include "rules/searchengine.h"
+#include "absearchengine.h"
+#include "searchengine.h"
 
 class CAB_HHEngine : public CHistoryHeuristic, public CSearchEngine {
 public:
@@ -17,4 +18,23 @@ public:
     // Fail-hard: r <= alpha bounds from above (alpha returned), alpha < r <
     // beta is exact, r >= beta bounds from below.
     int AlphaBeta(int d, int alpha, int beta, int pass);
+
+    struct Rules : CABSearchEngine::Rules {};
+    // Node steps: history order; the cutting move, else the last move that
+    // raised alpha, is rewarded once the node is done.
+    void OrderNode(MoveRecord* moves, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
+        SortMoves(moves, n);
+    }
+    void CutBy(const MoveRecord& m, int /*value*/, int d, Side /*side*/, bool /*partialRoot*/) { Reward(&m, d); }
+    void NodeDone(const MoveRecord* best, int /*alpha*/, int d, Side /*side*/, bool /*partialRoot*/) { Reward(best, d); }
+
+private:
+    void Reward(const MoveRecord* m, int d)
+    {
+        if (m != nullptr && m->piece != FlipMark)
+            RewardMove(*m, d);
+    }
 };

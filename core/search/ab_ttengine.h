@@ -5,7 +5,8 @@
 // allocated once per engine and kept across searches; the keys of the
 // search board follow every make and unmake.
 
-#include "rules/searchengine.h"
+#include "absearchengine.h"
+#include "searchengine.h"
 #include "transpositiontable.h"
 
 class CAB_TTEngine : public CSearchEngine, public CTranspositionTable {
@@ -17,4 +18,40 @@ public:
     // Fail-hard as in CABSearchEngine, except that a cut returns the cutting
     // value and a table hit returns the stored value.
     int AlphaBeta(int d, int alpha, int beta, int pass);
+
+    struct Rules : CABSearchEngine::Rules {
+        static constexpr int NoMovePenalty = 10;
+        static constexpr bool RecordBeforeCut = false;
+    };
+    // Node steps: probe below the root, store leaves and finished nodes,
+    // keys follow make and unmake.
+    int ProbeNode(int alpha, int beta, int d, Side side) const { return Probe(alpha, beta, d, side); }
+    int LeafNode(int d, int oddPly, Side side)
+    {
+        const int v = StaticValue(oddPly);
+        Store(Exact, v, d, side);
+        return v;
+    }
+    PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side side, int& /*lost*/)
+    {
+        KeyMakeMove(m, m_pos.GetBoard());
+        Prefetch(1 - side);
+        return m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+    }
+    void UnmakeNodeMove(const MoveRecord& m, PieceCode captured, int /*oddPly*/, int /*lost*/)
+    {
+        KeyUnmakeMove(m, captured, m_pos.GetBoard());
+        m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+    }
+    void CutBy(const MoveRecord& m, int value, int d, Side side, bool partialRoot)
+    {
+        if (m.piece != FlipMark && !partialRoot)
+            Store(LowerBound, value, d, side);
+    }
+    void NodeDone(const MoveRecord* best, int alpha, int d, Side side, bool partialRoot)
+    {
+        if (!partialRoot)
+            Store(best != nullptr ? Exact : UpperBound, alpha, d, side);
+    }
 };
+static_assert(CTranspositionTable::Miss == CSearchEngine::NoProbe);

@@ -3,7 +3,7 @@
 // last. The second pass searches the root again without the first pass's
 // best move and records the second-best move. Owns nothing beyond the base.
 
-#include "rules/searchengine.h"
+#include "searchengine.h"
 
 class CABSearchEngine : public CSearchEngine {
 public:
@@ -15,4 +15,12 @@ public:
     // is returned); alpha < r < beta is exact; r >= beta means at least r.
     // pass 1 leaves the best move out at the root.
     virtual int AlphaBeta(int d, int alpha, int beta, int pass);
+
+    struct Rules {
+        static constexpr bool FailSoft = false;
+        static constexpr bool FlipFirst = false;
+        static constexpr bool ComparePiece = false;
+        static constexpr int NoMovePenalty = 5;
+        static constexpr bool RecordBeforeCut = true;
+    };
 };

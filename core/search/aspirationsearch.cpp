@@ -9,7 +9,8 @@ void CAspirationSearch::SearchBestMove(Board& board, bool wantSecond)
     AspirationSearch(0);
     if (wantSecond && m_bestMove.value != NoMoveValue)
         AspirationSearch(1);
-    CopyBoard(board, m_searchBoard);
+    searchutil::EndSearch(*this);
+    CopyBoard(board, m_pos.GetBoard());
 }
 
 int CAspirationSearch::AspirationSearch(int pass)

@@ -14,4 +14,8 @@ public:
     // is exact; r >= beta means at least r. At least -20000 whenever a move
     // was searched.
     int AlphaBeta(int d, int alpha, int beta, int pass) final;
+
+    struct Rules : CABSearchEngine::Rules {
+        static constexpr bool FailSoft = true;
+    };
 };

@@ -7,6 +7,7 @@ void CNegaMaxSearchEngine::SearchBestMove(Board& board, bool /*wantSecond*/)
     const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
     NegaMax(m_rootDepth);
+    searchutil::EndSearch(*this);
 }
 
 int CNegaMaxSearchEngine::NegaMax(int d)
@@ -17,10 +18,10 @@ int CNegaMaxSearchEngine::NegaMax(int d)
     if (const int s = LossScore(d, oddPly); s != 0)
         return s;
     if (d <= 0)
-        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide);
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide);
 
-    CMoveGenerator& gen = *m_generator;
-    int n = gen.Generate(m_searchBoard, m_fullDepth, d, m_oppSide);
+    CMoveGenerator& gen = m_gen;
+    int n = gen.Generate(m_pos, m_fullDepth, d, m_oppSide);
     if (n == 0 && d == m_rootDepth && oddPly == 0)
         return RootNoMove;
     MoveRecord* moves = gen.m_moves[d];
@@ -30,7 +31,7 @@ int CNegaMaxSearchEngine::NegaMax(int d)
         --m_flipsLeft;
     }
     if (n == 0)
-        return m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide) - 5 * (d + 1);
+        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide) - 5 * (d + 1);
 
     const bool atRoot = d == m_rootDepth;
     int best = -WindowBound;
@@ -39,10 +40,10 @@ int CNegaMaxSearchEngine::NegaMax(int d)
         const bool isFlip = m.piece == FlipMark;
         PieceCode captured = 0;
         if (!isFlip)
-            captured = gen.MakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow);
+            captured = m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
         const int value = -NegaMax(d - 1);
         if (!isFlip)
-            gen.UnmakeMove(m_searchBoard, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+            m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
         if (StopRequested())
             break;
 

@@ -5,7 +5,7 @@
 // and the second best (the highest among the others). Owns nothing beyond
 // the base.
 
-#include "rules/searchengine.h"
+#include "searchengine.h"
 
 class CNegaMaxSearchEngine : public CSearchEngine {
 public:

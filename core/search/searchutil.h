@@ -5,8 +5,8 @@
 
 #include "eval/evaluate.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
 #include "rules/types.h"
+#include "searchengine.h"
 
 namespace searchutil {
 
@@ -47,14 +47,22 @@ private:
     int m_shift;
 };
 
-// Entry of every search: flip budget, private board, counters, records.
+// Entry of every search: flip budget, private position, counters, records.
 inline void BeginSearch(CSearchEngine& engine, const Board& board)
 {
-    engine.m_flipsLeft = engine.m_generator->m_blackDown.Count() + engine.m_generator->m_whiteDown.Count();
-    CopyBoard(engine.m_searchBoard, board);
+    engine.m_flipsLeft = engine.m_game->FaceDownCount();
+    engine.m_pos.SetBoard(board);
+    engine.m_pos.CopyListsFrom(*engine.m_game);
     engine.m_evaluator->ResetEvalCount();
     engine.m_secondMove.value = NoMoveValue;
     engine.m_bestMove.value = NoMoveValue;
+}
+
+// End of every search: the lists go back to the game in the order the
+// search left them, which later turns depend on.
+inline void EndSearch(CSearchEngine& engine)
+{
+    engine.m_game->CopyListsFrom(engine.m_pos);
 }
 
 // Flips match flips whatever their (unset) coordinates; real moves match

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -54,20 +57,32 @@ const std::string& CTranspositionTable::KeyFilePath()
     return KeyPath();
 }
 
+namespace {
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+} // namespace
+
 CTranspositionTable::CTranspositionTable()
 {
     InitKeys();
-    for (TableEntry*& table : m_tables) {
-        table = new TableEntry[TableSize];
-        for (std::uint32_t i = 0; i < TableSize; ++i)
-            table[i] = TableEntry{0, EmptyKind, -1, 0};
-    }
+    // Zero pages are empty tables; one huge-page-aligned region for both.
+    const std::size_t tableBytes = sizeof(TableEntry) * TableSize;
+    m_mappingSize = 2 * tableBytes + HugePage;
+    m_mapping = mmap(nullptr, m_mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m_mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto base = (reinterpret_cast<std::uintptr_t>(m_mapping) + HugePage - 1) & ~(HugePage - 1);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(base), 2 * tableBytes, MADV_HUGEPAGE);
+#endif
+    m_tables[0] = reinterpret_cast<TableEntry*>(base);
+    m_tables[1] = reinterpret_cast<TableEntry*>(base + tableBytes);
 }
 
 CTranspositionTable::~CTranspositionTable()
 {
-    delete[] m_tables[0];
-    delete[] m_tables[1];
+    munmap(m_mapping, m_mappingSize);
 }
 
 void CTranspositionTable::InitKeys()

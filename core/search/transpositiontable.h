@@ -5,24 +5,32 @@
 // engine's current search board, and one table of 2^20 entries per side to
 // move. Key code of a square: its piece, or 15 when face down whatever lies
 // under it; empty squares add nothing. An entry no store has written never
-// satisfies a probe (its depth is -1 and its kind is not a bound kind).
+// satisfies a probe. Both tables live in one anonymous mapping, offered to
+// the kernel for huge pages: the probes jump all over it, and with small
+// pages nearly every probe also misses the address cache.
 
 #include "rules/types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-struct TableEntry {
-    std::uint64_t check;   // 64-bit key of the stored position
-    std::int32_t kind;     // Exact, LowerBound, UpperBound, or EmptyKind
-    std::int16_t depth;    // remaining depth of the search behind value
-    std::int16_t value;    // from the side to move's point of view
+// One remembered result, packed: twelve bytes, so 5.3 entries share a cache
+// line where the old 16-byte record fitted 4. All-zero is an entry no store
+// has written (its kind is EmptyKind, which no probe accepts), so the
+// tables start as untouched zero pages.
+struct __attribute__((packed)) TableEntry {
+    std::uint64_t check;      // 64-bit key of the stored position
+    std::int16_t value;       // from the side to move's point of view
+    std::uint8_t depthPlus1;  // remaining depth of the search behind value, plus one; 0 never written
+    std::uint8_t kind;        // an EntryKind; EmptyKind (0) never written
 };
-static_assert(sizeof(TableEntry) == 16);
+static_assert(sizeof(TableEntry) == 12);
 
 class CTranspositionTable {
 public:
-    enum EntryKind : std::int32_t { Exact = 0, LowerBound = 1, UpperBound = 2, EmptyKind = -1 };
+    // EmptyKind is zero: the kind of an entry no store has written.
+    enum EntryKind : std::uint8_t { EmptyKind = 0, Exact = 1, LowerBound = 2, UpperBound = 3 };
     static constexpr int TableBits = 20;
     static constexpr std::uint32_t TableSize = 1u << TableBits;
     static constexpr std::uint32_t SlotMask = TableSize - 1;
@@ -69,7 +77,7 @@ public:
     int Probe(int alpha, int beta, int depth, Side sideToMove) const
     {
         const TableEntry& e = m_tables[sideToMove][m_key32 & SlotMask];
-        if (e.depth < depth || e.check != m_key64)
+        if (e.depthPlus1 < depth + 1 || e.check != m_key64)
             return Miss;
         switch (e.kind) {
         case Exact:
@@ -87,13 +95,18 @@ public:
         TableEntry& e = m_tables[sideToMove][m_key32 & SlotMask];
         e.check = m_key64;
         e.kind = kind;
-        e.depth = static_cast<std::int16_t>(depth);
+        e.depthPlus1 = static_cast<std::uint8_t>(depth + 1);
         e.value = static_cast<std::int16_t>(value);
     }
+    // Starts loading the entry of the current keys for that side, ahead of
+    // the probe a child node makes first.
+    void Prefetch(Side sideToMove) const { __builtin_prefetch(&m_tables[sideToMove][m_key32 & SlotMask]); }
 
     std::uint32_t m_keys32[KeyCodes][10][9] = {};
     std::uint64_t m_keys64[KeyCodes][10][9] = {};
     TableEntry* m_tables[2] = {nullptr, nullptr};
+    void* m_mapping = nullptr;
+    std::size_t m_mappingSize = 0;
     std::uint32_t m_key32 = 0;
     std::uint64_t m_key64 = 0;
 

@@ -394,9 +394,9 @@ TEST_F(CommandTest, SettingsCopyValuesBackClampTheDepthAndRebuildTheEngine)
         // The new engine has a depth at once, the game's generator (the
         // one holding the piece lists) and the one evaluator every engine
         // shares.
-        ASSERT_NE(m_engine->m_generator, nullptr);
-        EXPECT_EQ(&m_engine->m_generator->m_blackDown, &m_game->PieceList(Black, true));
-        EXPECT_EQ(&m_engine->m_generator->m_whiteUp, &m_game->PieceList(White, false));
+        ASSERT_NE(m_engine->m_game, nullptr);
+        EXPECT_EQ(&m_engine->m_game->m_blackDown, &m_game->PieceList(Black, true));
+        EXPECT_EQ(&m_engine->m_game->m_whiteUp, &m_game->PieceList(White, false));
         ASSERT_NE(m_engine->m_evaluator, nullptr);
         if (evaluator) {
             EXPECT_EQ(m_engine->m_evaluator, evaluator);

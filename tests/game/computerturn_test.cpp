@@ -88,7 +88,7 @@ TEST_F(ComputerTest, SecondBestIsChosenByDifferenceAndDraw)
         SCOPED_TRACE("d=" + std::to_string(c.d) + " r=" + std::to_string(c.r) + (c.trap ? " trap" : ""));
         StartOn(CarBoard(), White);
         ASSERT_NO_FATAL_FAILURE(DistinctHistory());
-        m_engine->m_trapActive = c.trap ? 1 : 0;   // as the engine's own search would leave it
+        m_engine->Plan().SetHolds(c.trap);   // as the engine's own search would leave it
         m_script.best = Move(5, 3, 1, 3, 0, 100 + c.d);
         m_script.second = Move(5, 3, 1, 4, 1, 100);
         m_draws = {c.r + 300};   // only the remainder by 100 counts
@@ -274,16 +274,16 @@ TEST_F(ComputerTest, TrapSquareFollowsItsPieceAndIsPrinted)
     StartOn(CarBoard(), White);
     // The trap as the engine's own search would have set it up.
     CSearchEngine& engine = *m_engine;
-    engine.m_trapActive = 1;
+    engine.Plan().SetHolds(true);
     const std::uint8_t squares[4][2] = {{0, 0}, {3, 1}, {5, 2}, {3, 1}};
-    std::memcpy(engine.m_trapSquares, squares, sizeof squares);
+    engine.Plan().SetSquares(squares);
     m_script.best = Move(5, 3, 1, 3, 0, 500);
     m_script.second = Move(5, 3, 1, 4, 1, 0);
     ComputerPlays();
     // Only the first matching square moves; squares print row first.
-    EXPECT_EQ(engine.m_trapSquares[1][0], 3);
-    EXPECT_EQ(engine.m_trapSquares[1][1], 0);
-    EXPECT_EQ(engine.m_trapSquares[3][1], 1);
+    EXPECT_EQ(engine.Plan().Squares()[1][0], 3);
+    EXPECT_EQ(engine.Plan().Squares()[1][1], 0);
+    EXPECT_EQ(engine.Plan().Squares()[3][1], 1);
     const std::string text = m_view.Text(AnalysisControl);
     const std::string tail = ",电脑选用最好走法围车组合包括（0,0），（0,3），（2,5），（1,3）";
     ASSERT_GE(text.size(), tail.size());

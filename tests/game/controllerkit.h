@@ -6,7 +6,7 @@
 #include "game/gamecontroller.h"
 #include "game/headlessview.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 
 #include <gtest/gtest.h>
 

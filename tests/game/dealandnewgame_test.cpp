@@ -157,13 +157,13 @@ TEST_F(DealTest, StartGameReplacesTheEngineClearsTransientStateAndEndsTheDemo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(c.reach());
-        m_engine->m_trapActive = 1;
+        m_engine->Plan().SetHolds(true);
         m_game->OnDemo();
         ASSERT_TRUE(m_game->State().demoOn);
         const int created = m_script.created;
         m_game->StartGame();
         EXPECT_EQ(m_script.created, created + 1);
-        EXPECT_EQ(m_engine->m_trapActive, 0);
+        EXPECT_FALSE(m_engine->Plan().Holds());
         EXPECT_FALSE(m_game->State().celebrating);
         EXPECT_FALSE(m_game->State().lift.active);
         EXPECT_TRUE(m_game->State().humanToMove);

@@ -190,7 +190,7 @@ TEST(PieceLists, RebuildSortsEveryPieceByColourAndCover)
     b[1][0] = {5, Lifted};
     b[3][7] = {8, FaceDown};
     b[2][2] = {7, FaceUp};
-    CMoveGenerator g;
+    CPosition g;
     g.m_stack.PushFlip(MakeSquare(1, 1), Black);
     g.m_whiteUp.Append(9);
     RebuildPieceListsFrom(b, g);

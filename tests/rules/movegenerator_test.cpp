@@ -1,4 +1,5 @@
 #include "common/boardtext.h"
+#include "common/referenceeval.h"
 #include "rules/movegenerator.h"
 
 #include <gtest/gtest.h>
@@ -81,29 +82,29 @@ TEST(IsLegal, CaptureMovementAndCoverRules)
         {"king no two steps", Rows("k . . . . . . ."), 0, 0, 2, 0, false, false},
         {"king no diagonal", Rows("k . . . . . . ."), 0, 0, 1, 1, false, false},
         {"no move to self", Rows("k . . . . . . ."), 0, 0, 0, 0, false, false},
-        {"face-down target refused", Rows("c P? . . . . . ."), 0, 0, 1, 0, false, false},
+        {"face-down target refused", Rows("r P? . . . . . ."), 0, 0, 1, 0, false, false},
         {"own piece refused", Rows("k b . . . . . ."), 0, 0, 1, 0, false, false},
         {"own piece allowed by movement", Rows("k b . . . . . ."), 0, 0, 1, 0, true, true},
         {"own piece, movement still applies", Rows("k . b . . . . ."), 0, 0, 2, 0, true, false},
         {"allowOwn does not lift capture rights", Rows("k P . . . . . ."), 0, 0, 1, 0, true, false},
-        {"car slides along row", Rows(EmptyRows, "c . . P? . . . ."), 0, 1, 2, 1, false, true},
-        {"car stops at face-down", Rows(EmptyRows, "c . . P? . . . ."), 0, 1, 4, 1, false, false},
-        {"car cannot take face-down", Rows(EmptyRows, "c . . P? . . . ."), 0, 1, 3, 1, false, false},
-        {"car slides down column", Rows("c . . . . . . ."), 0, 0, 0, 3, false, true},
-        {"car takes at distance", Rows("c . . . . . . K"), 0, 0, 7, 0, false, true},
-        {"car not diagonal", Rows("c . . . . . . ."), 0, 0, 1, 1, false, false},
-        {"canon over face-down screen", Rows("n . . p? . K . ."), 0, 0, 5, 0, false, true},
-        {"canon over face-up enemy screen", Rows("n P . . . K . ."), 0, 0, 5, 0, false, true},
-        {"canon not over two screens", Rows("n P . p . K . ."), 0, 0, 5, 0, false, false},
-        {"canon needs a screen", Rows("n . . . . K . ."), 0, 0, 5, 0, false, false},
-        {"canon never takes adjacent", Rows("n K . . . . . ."), 0, 0, 1, 0, false, false},
-        {"canon steps to adjacent empty", Rows("n . . . . . . ."), 0, 0, 1, 0, false, true},
-        {"canon never slides two", Rows("n . . . . . . ."), 0, 0, 2, 0, false, false},
-        {"canon not onto face-down behind screen", Rows("n p . K? . . . ."), 0, 0, 3, 0, false, false},
-        {"canon jumps in a column", Rows("n . . . . . . .", "p? . . . . . . .", "K . . . . . . ."), 0, 0, 0, 2, false,
+        {"car slides along row", Rows(EmptyRows, "r . . P? . . . ."), 0, 1, 2, 1, false, true},
+        {"car stops at face-down", Rows(EmptyRows, "r . . P? . . . ."), 0, 1, 4, 1, false, false},
+        {"car cannot take face-down", Rows(EmptyRows, "r . . P? . . . ."), 0, 1, 3, 1, false, false},
+        {"car slides down column", Rows("r . . . . . . ."), 0, 0, 0, 3, false, true},
+        {"car takes at distance", Rows("r . . . . . . K"), 0, 0, 7, 0, false, true},
+        {"car not diagonal", Rows("r . . . . . . ."), 0, 0, 1, 1, false, false},
+        {"canon over face-down screen", Rows("c . . p? . K . ."), 0, 0, 5, 0, false, true},
+        {"canon over face-up enemy screen", Rows("c P . . . K . ."), 0, 0, 5, 0, false, true},
+        {"canon not over two screens", Rows("c P . p . K . ."), 0, 0, 5, 0, false, false},
+        {"canon needs a screen", Rows("c . . . . K . ."), 0, 0, 5, 0, false, false},
+        {"canon never takes adjacent", Rows("c K . . . . . ."), 0, 0, 1, 0, false, false},
+        {"canon steps to adjacent empty", Rows("c . . . . . . ."), 0, 0, 1, 0, false, true},
+        {"canon never slides two", Rows("c . . . . . . ."), 0, 0, 2, 0, false, false},
+        {"canon not onto face-down behind screen", Rows("c p . K? . . . ."), 0, 0, 3, 0, false, false},
+        {"canon jumps in a column", Rows("c . . . . . . .", "p? . . . . . . .", "K . . . . . . ."), 0, 0, 0, 2, false,
          true},
-        {"canon onto own piece over screen", Rows("n p b . . . . ."), 0, 0, 2, 0, true, true},
-        {"lifted target is visible", Rows("c P^ . . . . . ."), 0, 0, 1, 0, false, true},
+        {"canon onto own piece over screen", Rows("c p b . . . . ."), 0, 0, 2, 0, true, true},
+        {"lifted target is visible", Rows("r P^ . . . . . ."), 0, 0, 1, 0, false, true},
     };
     for (const auto& c : cases) {
         TextBoard b(c.board);
@@ -114,7 +115,7 @@ TEST(IsLegal, CaptureMovementAndCoverRules)
 
 TEST(IsLegal, OffBoardSquaresAreRefused)
 {
-    TextBoard b(Rows("c . . . . . . .", EmptyRows, EmptyRows, ". . . . . . . C"));
+    TextBoard b(Rows("r . . . . . . .", EmptyRows, EmptyRows, ". . . . . . . R"));
     const int squares[][4] = {{0, 0, 8, 0}, {0, 0, 0, 4}, {0, 0, -1, 0}, {0, 0, 0, -1}, {8, 0, 7, 0}, {7, 3, 7, 4}};
     for (const auto& s : squares)
         EXPECT_FALSE(CMoveGenerator::IsLegal(b.cells, s[0], s[1], s[2], s[3], false))
@@ -123,7 +124,7 @@ TEST(IsLegal, OffBoardSquaresAreRefused)
 
 TEST(IsLegal, LiftedEmptyOriginDoesNotBlock)
 {
-    TextBoard b(Rows("c . . . . . . K"));
+    TextBoard b(Rows("r . . . . . . K"));
     b.cells[0][3].cover = Lifted;   // origin of a human move, now empty
     EXPECT_TRUE(CMoveGenerator::IsLegal(b.cells, 0, 0, 7, 0, false));
 }
@@ -145,7 +146,7 @@ TEST(Generate, FollowsScanAndDestinationOrder)
 {
     // Black Pawn at (1,1), Black Horse at (7,3) in the corner, Black Car at
     // (3,2); a face-down Black piece and White pieces are not generated.
-    TextBoard b(Rows(". . . . . . . .", ". p . . K . . .", "e? . . c . . . .", ". . . . . . . h"));
+    TextBoard b(Rows(". . . . . . . .", ". p . . K . . .", "e? . . r . . . .", ". . . . . . . h"));
     CMoveGenerator gen;
     // White engine (opponent Black): fullDepth 3, ply 2 is the opponent.
     const auto moves = Generated(gen, b.cells, 3, 2, Black);
@@ -191,8 +192,8 @@ TEST(Generate, OutOfRangePlyWritesNothing)
 
 TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
 {
-    TextBoard b(Rows("c H . . . . . .", "p^ . . . . . . ."));
-    CMoveGenerator gen;
+    TextBoard b(Rows("r H . . . . . .", "p^ . . . . . . ."));
+    CPosition gen;
     testutil::FillLists(gen, b.cells);
     const TextBoard before = b;
 
@@ -215,7 +216,7 @@ TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
 
 TEST(PieceLists, RevealAndCaptureMoveOneCode)
 {
-    CMoveGenerator gen;
+    CPosition gen;
     for (std::uint8_t c : {7, 14, 7, 3})
         (c > 7 ? gen.m_whiteDown : gen.m_blackDown).Append(c);
     gen.PieceRevealed(7);
@@ -275,7 +276,7 @@ TEST(GenerateProperty, GeneratesExactlyTheLegalMovesOfTheSideToMove)
                     continue;
                 for (int tr = 0; tr < 4; ++tr)
                     for (int tc = 0; tc < 8; ++tc)
-                        if (CMoveGenerator::IsLegal(b.cells, fc, fr, tc, tr, false))
+                        if (testutil::LegalByRuleTest(b.cells, fc, fr, tc, tr, false))
                             expected.emplace(cell.piece, fc, fr, tc, tr);
             }
         const auto moves = Generated(gen, b.cells, fullDepth, ply, opp);
@@ -285,27 +286,60 @@ TEST(GenerateProperty, GeneratesExactlyTheLegalMovesOfTheSideToMove)
     }
 }
 
-TEST(GenerateProperty, MakeUnmakeRestoresBoardAndLists)
+TEST(GenerateProperty, IsLegalAnswersAsTheSquareBySquareRuleTest)
+{
+    std::mt19937 rng(99);
+    for (int trial = 0; trial < 300; ++trial) {
+        const TextBoard b = RandomBoard(rng);
+        for (int from = 0; from < 32; ++from) {
+            const BoardCell& cell = b.cells[from / 8][from % 8];
+            if (cell.piece == 0 || cell.cover == FaceDown)
+                continue;
+            for (int to = 0; to < 32; ++to)
+                for (bool allowOwn : {false, true})
+                    ASSERT_EQ(CMoveGenerator::IsLegal(b.cells, from % 8, from / 8, to % 8, to / 8, allowOwn),
+                              testutil::LegalByRuleTest(b.cells, from % 8, from / 8, to % 8, to / 8, allowOwn))
+                        << from << "->" << to << (allowOwn ? " own" : "") << "\n" << testutil::BoardToText(b.cells);
+        }
+    }
+}
+
+// Making and unmaking on a position's own board keeps its sets in step
+// with its board; both the position's board and a board the caller keeps
+// come back as they were, and so do the lists.
+TEST(GenerateProperty, MakeUnmakeRestoresBoardSetsAndLists)
 {
     std::mt19937 rng(7);
     CMoveGenerator gen;
+    CPosition game;
+    CPosition search;
     for (int trial = 0; trial < 300; ++trial) {
         TextBoard b = RandomBoard(rng);
-        testutil::FillLists(gen, b.cells);
+        testutil::FillLists(game, b.cells);
+        search.SetBoard(b.cells);
+        search.CopyListsFrom(game);
         const TextBoard before = b;
-        const auto blackUp = testutil::Sorted(gen.m_blackUp);
-        const auto whiteUp = testutil::Sorted(gen.m_whiteUp);
+        const auto blackUp = testutil::Sorted(game.m_blackUp);
+        const auto whiteUp = testutil::Sorted(game.m_whiteUp);
         for (Side opp : {Black, White}) {
-            const int n = gen.Generate(b.cells, 1, 1, opp);
+            const int n = gen.Generate(search, 1, 1, opp);
             for (int i = 0; i < n; ++i) {
                 const MoveRecord m = gen.m_moves[1][i];
-                const PieceCode captured = gen.MakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow);
-                EXPECT_EQ(gen.m_blackUp.Count() + gen.m_whiteUp.Count(),
+                const PieceCode captured = game.MakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow);
+                EXPECT_EQ(search.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow), captured);
+                EXPECT_EQ(search.GetBoard(), b.cells);
+                ASSERT_EQ(search.Sets(), SetsOf(b.cells)) << testutil::BoardToText(b.cells);
+                EXPECT_EQ(game.m_blackUp.Count() + game.m_whiteUp.Count(),
                           static_cast<int>(blackUp.size() + whiteUp.size()) - (captured != 0));
-                gen.UnmakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+                game.UnmakeMove(b.cells, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+                search.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
                 ASSERT_EQ(b, before) << testutil::BoardToText(before.cells);
-                ASSERT_EQ(testutil::Sorted(gen.m_blackUp), blackUp);
-                ASSERT_EQ(testutil::Sorted(gen.m_whiteUp), whiteUp);
+                ASSERT_EQ(search.GetBoard(), before.cells);
+                ASSERT_EQ(search.Sets(), SetsOf(before.cells));
+                ASSERT_EQ(testutil::Sorted(game.m_blackUp), blackUp);
+                ASSERT_EQ(testutil::Sorted(game.m_whiteUp), whiteUp);
+                ASSERT_EQ(testutil::Sorted(search.m_blackUp), blackUp);
+                ASSERT_EQ(testutil::Sorted(search.m_whiteUp), whiteUp);
             }
         }
     }

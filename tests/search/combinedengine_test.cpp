@@ -14,16 +14,13 @@ class CombinedEngineTest : public SearchFixture {
 protected:
     void SetTrap(CAB_HH_TTEngine& engine, const std::uint8_t squares[4][2])
     {
-        engine.m_trapActive = 1;
-        for (int k = 0; k < 4; ++k) {
-            engine.m_trapSquares[k][0] = squares[k][0];
-            engine.m_trapSquares[k][1] = squares[k][1];
-        }
+        engine.Plan().SetHolds(true);
+        engine.Plan().SetSquares(squares);
     }
 };
 
 // A lone White Car at (0,1); Black King, Elephant, Bishop and Horse.
-constexpr const char* TrapBoard = ". . . . . . . . / r . . . . . . . / . . . K . E . . / . . B . . H . .";
+constexpr const char* TrapBoard = ". . . . . . . . / R . . . . . . . / . . . k . e . . / . . b . . h . .";
 constexpr std::uint8_t TrapSquares[4][2] = {{3, 2}, {5, 2}, {2, 3}, {5, 3}};
 
 TEST_F(CombinedEngineTest, LeafAddsTrapBonusOnlyWithTheCarToMove)
@@ -49,32 +46,32 @@ TEST_F(CombinedEngineTest, LeafAddsTrapBonusOnlyWithTheCarToMove)
         const int expected = m_eval.Evaluate(m_board, oddPly, White) + c.bonus;
         m_eval.ResetEvalCount();
         EXPECT_EQ(engine.AlphaBeta(0, -WindowBound, WindowBound, 0), expected);
-        EXPECT_EQ(m_eval.GetEvalCount(), 2);   // every leaf evaluates twice
+        EXPECT_EQ(m_eval.GetEvalCount(), 2);   // every leaf counts two evaluations
     }
 }
 
 TEST_F(CombinedEngineTest, GameSearchStartsTrapAndSearchesLeaveSquaresInPlace)
 {
     // The Car at (2,1) can take the Bishop below it and the King beside.
-    Load(ParseBoard(". . . . . . . . / . . r . . . . . / . . . K . E . . / . . B . . H . ."));
+    Load(ParseBoard(". . . . . . . . / . . R . . . . . / . . . k . e . . / . . b . . h . ."));
     CAB_HH_TTEngine engine;
     Attach(engine, White, 4);
     Board board = m_board;
     engine.SearchBestMove(board, true);
-    ASSERT_EQ(engine.m_trapActive, 1);
+    ASSERT_TRUE(engine.Plan().Holds());
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(engine.m_trapSquares[k][0], TrapSquares[k][0]) << k;
-        EXPECT_EQ(engine.m_trapSquares[k][1], TrapSquares[k][1]) << k;
+        EXPECT_EQ(engine.Plan().Squares()[k][0], TrapSquares[k][0]) << k;
+        EXPECT_EQ(engine.Plan().Squares()[k][1], TrapSquares[k][1]) << k;
     }
     EXPECT_EQ(board, m_board);
 
     // The flip evaluation's searches keep whatever trap state there is.
     engine.m_rootDepth = 3;
     engine.SearchBestMove(board, false);
-    EXPECT_EQ(engine.m_trapActive, 1);
+    EXPECT_TRUE(engine.Plan().Holds());
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(engine.m_trapSquares[k][0], TrapSquares[k][0]) << k;
-        EXPECT_EQ(engine.m_trapSquares[k][1], TrapSquares[k][1]) << k;
+        EXPECT_EQ(engine.Plan().Squares()[k][0], TrapSquares[k][0]) << k;
+        EXPECT_EQ(engine.Plan().Squares()[k][1], TrapSquares[k][1]) << k;
     }
 }
 
@@ -85,13 +82,13 @@ TEST_F(CombinedEngineTest, TrapIsRetestedWhenATrapSquareLostItsPiece)
     Attach(engine, White, 1);
     Board board = m_board;
     engine.SearchBestMove(board, true);
-    ASSERT_EQ(engine.m_trapActive, 1);
+    ASSERT_TRUE(engine.Plan().Holds());
 
     // The Bishop was taken: three face-up pieces are too few for a trap.
-    Load(ParseBoard(". . . . . . . . / r . . . . . . . / . . . K . E . . / . . . . . H . ."));
+    Load(ParseBoard(". . . . . . . . / R . . . . . . . / . . . k . e . . / . . . . . h . ."));
     board = m_board;
     engine.SearchBestMove(board, true);
-    EXPECT_EQ(engine.m_trapActive, 0);
+    EXPECT_FALSE(engine.Plan().Holds());
 }
 
 }  // namespace

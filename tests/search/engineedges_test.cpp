@@ -31,7 +31,7 @@ class EngineEdgeTest : public SearchFixture {};
 // flipping the hidden White Pawn is worth less (the Horse keeps 2 squares).
 TEST_F(EngineEdgeTest, TiedRootMovesFollowEachEnginesOrder)
 {
-    Load(ParseBoard(". . . H . . . ?p / . . . . . . . . / . . . . . . . . / . . . . . . . p"));
+    Load(ParseBoard(". . . h . . . P? / . . . . . . . . / . . . . . . . . / . . . . . . . P"));
     const MoveRecord right = Move(BlackHorse, 3, 0, 4, 1);
     const MoveRecord left = Move(BlackHorse, 3, 0, 2, 1);
     struct Case {
@@ -62,7 +62,7 @@ TEST_F(EngineEdgeTest, TiedRootMovesFollowEachEnginesOrder)
 TEST_F(EngineEdgeTest, OwnSideWithoutLegalMoveRecordsNothingEvenWithFlipsLeft)
 {
     // The Black Pawn is boxed in by pieces it may not take; the King is hidden.
-    Load(ParseBoard("P b . . . . . . / e . . . . ?K . . / . . . . . . . . / . . . . . . . h"));
+    Load(ParseBoard("p B . . . . . . / E . . . . k? . . / . . . . . . . . / . . . . . . . H"));
     for (const auto name : EngineNames()) {
         SCOPED_TRACE(std::string(name));
         auto engine = CreateEngineByName(name);
@@ -81,7 +81,7 @@ TEST_F(EngineEdgeTest, OwnSideWithoutLegalMoveRecordsNothingEvenWithFlipsLeft)
 TEST_F(EngineEdgeTest, NodeWithoutMoveOrFlipIsStaticValueLessEnginePenalty)
 {
     // White to move: its Pawn is boxed in and nothing is face down.
-    Load(ParseBoard("p B . . . . . . / E . . . . . . . / . . . . . . . . / . . . . . . . P"));
+    Load(ParseBoard("P b . . . . . . / e . . . . . . . / . . . . . . . . / . . . . . . . p"));
     const int staticValue = m_eval.Evaluate(m_board, 1, White);
     struct Case {
         const char* engine;
@@ -100,7 +100,7 @@ TEST_F(EngineEdgeTest, NodeWithoutMoveOrFlipIsStaticValueLessEnginePenalty)
 
 TEST_F(EngineEdgeTest, SideWithoutPiecesLosesSoonerForLargerRemainingDepth)
 {
-    Load(ParseBoard("R . . . . . . . / . . . . . . . . / . . . . . . . . / . . . . . . . ."));
+    Load(ParseBoard("r . . . . . . . / . . . . . . . . / . . . . . . . . / . . . . . . . ."));
     for (const auto name : EngineNames()) {
         SCOPED_TRACE(std::string(name));
         auto engine = CreateEngineByName(name);
@@ -113,7 +113,7 @@ TEST_F(EngineEdgeTest, SideWithoutPiecesLosesSoonerForLargerRemainingDepth)
 
 // Black's only hidden piece is worth nothing to move; turning something over
 // (a tempo move) beats every Canon move.
-constexpr const char* FlipBestBoard = ". ?B . . . C . e / . . . . . p . p / . . . . . p . . / . . . . h . . .";
+constexpr const char* FlipBestBoard = ". b? . . . c . E / . . . . . P . P / . . . . . P . . / . . . . H . . .";
 
 TEST_F(EngineEdgeTest, FlipIsTempoMoveAndSecondPassGivesBestRealMove)
 {
@@ -151,7 +151,7 @@ TEST_F(EngineEdgeTest, OnlySecondPassRunsWhenAsked)
 
 TEST_F(EngineEdgeTest, FailSoftReportsBestValueBelowTheWindowAndFailHardReportsAlpha)
 {
-    Load(ParseBoard(". . . H . . . ?p / . . . . . . . . / . . . . . . . . / . . . . . . . p"));
+    Load(ParseBoard(". . . h . . . P? / . . . . . . . . / . . . . . . . . / . . . . . . . P"));
     CABSearchEngine hard;
     CFABSearchEngine soft;
     for (CABSearchEngine* engine : {static_cast<CABSearchEngine*>(&hard), static_cast<CABSearchEngine*>(&soft)}) {
@@ -168,7 +168,7 @@ TEST_F(EngineEdgeTest, FailSoftReportsBestValueBelowTheWindowAndFailHardReportsA
 
 TEST_F(EngineEdgeTest, AspirationRestoresDepthsAndGuessesWithStaticValueAtDepthOne)
 {
-    Load(ParseBoard(". . . H . . . ?p / . . . . . . . . / . . . . . . . . / . . . . . . . p"));
+    Load(ParseBoard(". . . h . . . P? / . . . . . . . . / . . . . . . . . / . . . . . . . P"));
     auto engine = CreateEngineByName("aspiration");
     Attach(*engine, White, 1);
     Board board = m_board;
@@ -181,7 +181,7 @@ TEST_F(EngineEdgeTest, AspirationRestoresDepthsAndGuessesWithStaticValueAtDepthO
 
 TEST_F(EngineEdgeTest, RootDepthZeroRecordsNothing)
 {
-    Load(ParseBoard(". . . H . . . ?p / . . . . . . . . / . . . . . . . . / . . . . . . . p"));
+    Load(ParseBoard(". . . h . . . P? / . . . . . . . . / . . . . . . . . / . . . . . . . P"));
     for (const auto name : EngineNames()) {
         SCOPED_TRACE(std::string(name));
         auto engine = CreateEngineByName(name);
@@ -196,7 +196,7 @@ TEST_F(EngineEdgeTest, DepthBeyondMoveArraysIsSearchedAtFourteenAndRestored)
 {
     // White has nothing left, so every King move wins at once; the win's
     // value tells the remaining depth below the root.
-    Load(ParseBoard(". . . . . . . . / . . . K . . . . / . . . . . . . . / . . . . . . . ."));
+    Load(ParseBoard(". . . . . . . . / . . . k . . . . / . . . . . . . . / . . . . . . . ."));
     for (const auto name : EngineNames()) {
         SCOPED_TRACE(std::string(name));
         auto engine = CreateEngineByName(name);

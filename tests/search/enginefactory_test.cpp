@@ -74,7 +74,7 @@ TEST_F(StopFlagTest, StoppedSearchReturnsAtOnceAndLeavesPositionWhole)
 TEST_F(StopFlagTest, StopDuringSearchUnwindsMovesKeysAndTrapSquares)
 {
     // Deep enough that the stop lands inside the tree.
-    Load(ParseBoard(". . c . ?p . . . / . . r . . ?P . . / . . . K . E . . / ?k . B . . H . ."));
+    Load(ParseBoard(". . C . P? . . . / . . R . . p? . . / . . . k . e . . / K? . b . . h . ."));
     for (const auto name : {"minimax", "hash", "combined"}) {
         SCOPED_TRACE(name);
         auto engine = CreateEngineByName(name);
@@ -88,7 +88,7 @@ TEST_F(StopFlagTest, StopDuringSearchUnwindsMovesKeysAndTrapSquares)
         engine->SearchBestMove(board, true);
         stopper.join();
         EXPECT_EQ(board, m_board);
-        EXPECT_EQ(engine->m_searchBoard, m_board);
+        EXPECT_EQ(engine->m_pos.GetBoard(), m_board);
         EXPECT_EQ(ListSnapshot(), lists);
         if (auto* table = dynamic_cast<CTranspositionTable*>(engine.get())) {
             const std::uint32_t k32 = table->m_key32;

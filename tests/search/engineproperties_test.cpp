@@ -111,9 +111,7 @@ TEST_F(EnginePropertyTest, AspirationMatchesOpenWindowValueOffTheWindowEdges)
         // value falls outside, the one re-search on that side.
         Load(m_board);
         Attach(fab, opp, depth);
-        fab.m_searchBoard = m_board;
-        fab.m_flipsLeft = m_gen.m_blackDown.Count() + m_gen.m_whiteDown.Count();
-        m_eval.ResetEvalCount();
+        PrepareNode(fab);
         const int y = fab.AlphaBeta(depth, x - 80, x + 80, 0);
         if (y < x - 80)
             fab.AlphaBeta(depth, -WindowBound, y, 0);
@@ -140,10 +138,12 @@ TEST_F(EnginePropertyTest, EverySearchLeavesBoardAndListsAsItFoundThem)
             engines[e]->SearchBestMove(board, true);
             EXPECT_EQ(board, m_board);
             EXPECT_EQ(ListSnapshot(), lists);
-            // The flip evaluation searches its own search board in place.
+            // A second search starts from the position the first left.
             engines[e]->m_rootDepth = 2;
-            engines[e]->SearchBestMove(engines[e]->m_searchBoard, false);
-            EXPECT_EQ(engines[e]->m_searchBoard, m_board);
+            Board again = engines[e]->m_pos.GetBoard();
+            engines[e]->SearchBestMove(again, false);
+            EXPECT_EQ(again, m_board);
+            EXPECT_EQ(engines[e]->m_pos.GetBoard(), m_board);
             EXPECT_EQ(ListSnapshot(), lists);
         }
     }
@@ -151,8 +151,8 @@ TEST_F(EnginePropertyTest, EverySearchLeavesBoardAndListsAsItFoundThem)
 
 TEST_F(EnginePropertyTest, FlipEvaluationWithEveryEngineValuesEachHiddenSquareOnce)
 {
-    // The flip evaluation searches the engine's own search board in place,
-    // once per hidden square and candidate piece.
+    // The flip evaluation searches once per hidden square and candidate
+    // piece, and leaves the board and lists as it found them.
     std::mt19937 rng(37);
     for (int trial = 0; trial < 3; ++trial) {
         m_board = RandomPosition(rng);
@@ -168,7 +168,7 @@ TEST_F(EnginePropertyTest, FlipEvaluationWithEveryEngineValuesEachHiddenSquareOn
             const auto lists = ListSnapshot();
             Board board = m_board;
             engine->PrepareFlips(board, trial % 2, 0);
-            EXPECT_EQ(engine->m_safeCount + engine->m_dangerousCount, hidden);
+            EXPECT_EQ(engine->m_flips.m_safeCount + engine->m_flips.m_dangerousCount, hidden);
             EXPECT_EQ(board, m_board);
             EXPECT_EQ(ListSnapshot(), lists);
         }
@@ -193,7 +193,7 @@ TEST_F(EnginePropertyTest, IncrementalKeysMatchFullKeysThroughMakeAndUnmake)
                 const std::uint64_t k64 = tt.m_key64;
 
                 tt.KeyMakeMove(m, board);
-                const PieceCode captured = m_gen.MakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow);
+                const PieceCode captured = m_game.MakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow);
                 captures += captured != 0;
                 const std::uint32_t inc32 = tt.m_key32;
                 const std::uint64_t inc64 = tt.m_key64;
@@ -202,7 +202,7 @@ TEST_F(EnginePropertyTest, IncrementalKeysMatchFullKeysThroughMakeAndUnmake)
                 EXPECT_EQ(inc64, tt.m_key64);
 
                 tt.KeyUnmakeMove(m, captured, board);
-                m_gen.UnmakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+                m_game.UnmakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
                 EXPECT_EQ(tt.m_key32, k32);
                 EXPECT_EQ(tt.m_key64, k64);
             }

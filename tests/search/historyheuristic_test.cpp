@@ -67,7 +67,7 @@ protected:
 TEST_F(HistoryRewardTest, NodeRewardsOnlyItsCuttingMoveOrNothing)
 {
     // The Black Car's last move, taking the Horse down its column, is best.
-    Load(ParseBoard("R . . . . . . . / . . . . . . . . / . . . . . . . . / h . . . . . . p"));
+    Load(ParseBoard("r . . . . . . . / . . . . . . . . / . . . . . . . . / H . . . . . . P"));
     CAB_HHEngine engine;
     Attach(engine, White, 1);
     const int n = m_gen.Generate(m_board, 1, 1, White);
@@ -75,7 +75,7 @@ TEST_F(HistoryRewardTest, NodeRewardsOnlyItsCuttingMoveOrNothing)
     const MoveRecord capture = m_gen.m_moves[1][n - 1];
     ASSERT_EQ(capture.toRow, 3);
     Board after = m_board;
-    m_gen.MakeMove(after, capture.fromCol, capture.fromRow, capture.toCol, capture.toRow);
+    m_game.MakeMove(after, capture.fromCol, capture.fromRow, capture.toCol, capture.toRow);
     const int captureValue = -m_eval.Evaluate(after, 1, White);
     Load(m_board);
 

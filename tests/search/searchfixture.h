@@ -1,11 +1,13 @@
 #pragma once
-// Shared set-up for the engine tests: a generator and an evaluator, boards
+// Shared set-up for the engine tests: the game's position and an evaluator, boards
 // written as text, a seeded source of plausible positions, and a key file
 // of fixed keys so that table engines search the same tree on every run.
 
 #include "eval/evaluate.h"
+#include "rules/boardnotation.h"
 #include "rules/movegenerator.h"
-#include "rules/searchengine.h"
+#include "rules/position.h"
+#include "search/searchengine.h"
 #include "search/ab_hh_ttengine.h"
 #include "search/ab_hhengine.h"
 #include "search/ab_ttengine.h"
@@ -27,34 +29,13 @@
 
 namespace searchtest {
 
-// Cells separated by blanks, rows by '/': "." empty, K B E H R C P for the
-// Black King .. Pawn (R the Car, C the Canon), lower case for White, a
-// leading '?' for a face-down piece.
+// A board in the board notation (rules/boardnotation.h); a malformed text
+// fails the test.
 inline Board ParseBoard(const std::string& text)
 {
-    static const std::string kinds = "KBEHRCP";
     Board board;
-    std::istringstream rows(text);
-    std::string rowText;
-    int row = 0;
-    while (std::getline(rows, rowText, '/')) {
-        std::istringstream cells(rowText);
-        std::string cell;
-        int col = 0;
-        while (cells >> cell) {
-            if (cell != ".") {
-                const bool down = cell[0] == '?';
-                const char c = cell[down ? 1 : 0];
-                const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                const int kind = static_cast<int>(kinds.find(upper)) + 1;
-                const bool white = c != upper;
-                board[row][col].piece = static_cast<std::uint8_t>(kind + (white ? 7 : 0));
-                board[row][col].cover = down ? FaceDown : FaceUp;
-            }
-            ++col;
-        }
-        ++row;
-    }
+    std::string error;
+    EXPECT_TRUE(ParseBoardText(text, board, &error)) << error << ": " << text;
     return board;
 }
 
@@ -112,7 +93,7 @@ inline std::string FixedKeyPath()
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
-// Generator, evaluator and a position loaded into the generator's lists.
+// The game's position (lists from a board) and an evaluator.
 class SearchFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -129,26 +110,13 @@ protected:
     void Load(const Board& board)
     {
         m_board = board;
-        m_gen.m_blackDown.Clear();
-        m_gen.m_whiteDown.Clear();
-        m_gen.m_blackUp.Clear();
-        m_gen.m_whiteUp.Clear();
-        for (int r = 0; r < BoardRows; ++r)
-            for (int c = 0; c < BoardCols; ++c) {
-                const BoardCell& cell = board[r][c];
-                if (cell.piece == 0)
-                    continue;
-                const bool down = cell.cover == FaceDown;
-                CLList& list = IsWhitePiece(cell.piece) ? (down ? m_gen.m_whiteDown : m_gen.m_whiteUp)
-                                                        : (down ? m_gen.m_blackDown : m_gen.m_blackUp);
-                list.Append(cell.piece);
-            }
+        m_game.RebuildPieceLists(board);
     }
 
     // Engine playing the side other than oppSide, root on its own turn.
     void Attach(CSearchEngine& engine, Side oppSide, int depth)
     {
-        engine.SetGenerator(&m_gen);
+        engine.SetPosition(&m_game);
         engine.SetEvaluator(&m_eval);
         engine.SetOppSide(oppSide);
         engine.m_fullDepth = depth;
@@ -159,8 +127,9 @@ protected:
     // its entry would: board copy, flip budget, keys, counter, records.
     void PrepareNode(CSearchEngine& engine)
     {
-        engine.m_searchBoard = m_board;
-        engine.m_flipsLeft = m_gen.m_blackDown.Count() + m_gen.m_whiteDown.Count();
+        engine.m_pos.SetBoard(m_board);
+        engine.m_pos.CopyListsFrom(m_game);
+        engine.m_flipsLeft = m_game.FaceDownCount();
         engine.m_bestMove.value = NoMoveValue;
         engine.m_secondMove.value = NoMoveValue;
         if (auto* table = dynamic_cast<CTranspositionTable*>(&engine))
@@ -187,14 +156,16 @@ protected:
         return 0;
     }
 
-    // Face-up and face-down lists as multisets, in a fixed order.
-    std::vector<std::vector<std::uint8_t>> ListSnapshot() const
+    // Face-up and face-down lists of a position as multisets, in a fixed order.
+    static std::vector<std::vector<std::uint8_t>> ListSnapshot(const CPosition& position)
     {
-        return {Sorted(m_gen.m_blackDown), Sorted(m_gen.m_whiteDown), Sorted(m_gen.m_blackUp),
-                Sorted(m_gen.m_whiteUp)};
+        return {Sorted(position.m_blackDown), Sorted(position.m_whiteDown), Sorted(position.m_blackUp),
+                Sorted(position.m_whiteUp)};
     }
+    std::vector<std::vector<std::uint8_t>> ListSnapshot() const { return ListSnapshot(m_game); }
 
-    CMoveGenerator m_gen;
+    CPosition m_game;
+    CMoveGenerator m_gen;   // move arrays for tests that generate by hand
     CEvaluate m_eval;
     Board m_board;
 };

@@ -33,7 +33,7 @@ struct PinnedPosition {
 
 const PinnedPosition Pinned[] = {
     // opening, many pieces hidden
-    {"?p ?P ?H E C ?C e k / P B e . ?h r H P / p b . p . B P r / R . c . ?h ?P ?b .", White, 3, {
+    {"P? p? h? e c c? E K / p b E . H? R h p / P B . P . b p R / r . C . H? p? B? .", White, 3, {
         {"minimax", 3969, "2:5,2-5,1", 462, "4:6,1-7,2", 281},
         {"alphabeta", 1067, "2:5,2-5,1", 462, "4:6,1-7,2", 281},
         {"failsoft", 1067, "2:5,2-5,1", 462, "4:6,1-7,2", 281},
@@ -43,7 +43,7 @@ const PinnedPosition Pinned[] = {
         {"combined", 946, "2:5,2-5,1", 462, "4:6,1-7,2", 281},
     }},
     // middle game, all face up, engine plays White
-    {"R . h . P . . c / . B . k . e . . / p . C . . P H . / . E . r . . p K", Black, 3, {
+    {"r . H . p . . C / . b . K . E . . / P . c . . p h . / . e . R . . P k", Black, 3, {
         {"minimax", 10089, "11:2,0-1,1", 274, "10:5,1-5,2", 110},
         {"alphabeta", 1808, "11:2,0-1,1", 274, "10:5,1-5,2", 110},
         {"failsoft", 1808, "11:2,0-1,1", 274, "10:5,1-5,2", 110},
@@ -53,7 +53,7 @@ const PinnedPosition Pinned[] = {
         {"combined", 1666, "11:2,0-1,1", 274, "10:5,1-5,2", 110},
     }},
     // end game with hidden pieces
-    {". c . . . . . . / . . . . . . ?R b / . p . . . . E ?P / k . . . ?r . P .", White, 4, {
+    {". C . . . . . . / . . . . . . r? B / . P . . . . e p? / K . . . R? . p .", White, 4, {
         {"minimax", 2079, "3:6,2-5,2", -1128, "7:6,3-5,3", -1128},
         {"alphabeta", 843, "3:6,2-5,2", -1128, "7:6,3-5,3", -1128},
         {"failsoft", 843, "3:6,2-5,2", -1128, "7:6,3-5,3", -1128},
@@ -63,7 +63,7 @@ const PinnedPosition Pinned[] = {
         {"combined", 446, "7:6,3-5,3", -1128, "3:6,2-5,2", -1128},
     }},
     // lone White Car: the combined engine plays the trap
-    {". . . . . . . . / . . r . . . . . / . . . K . E . . / . . B . . H . .", White, 3, {
+    {". . . . . . . . / . . R . . . . . / . . . k . e . . / . . b . . h . .", White, 3, {
         {"minimax", 1177, "2:2,3-3,3", 296, "2:2,3-2,2", 279},
         {"alphabeta", 1122, "2:2,3-3,3", 296, "2:2,3-2,2", 279},
         {"failsoft", 1122, "2:2,3-3,3", 296, "2:2,3-2,2", 279},

@@ -78,11 +78,11 @@ TEST_F(TranspositionTableTest, HiddenPieceDoesNotChangeKeysButItsSquareAndSideDo
         table.ComputeBoardKey(ParseBoard(text));
         return std::pair(table.m_key32, table.m_key64);
     };
-    const auto base = keysOf("?K . ?p . / R . . . / . . . . / . . . c");
-    EXPECT_EQ(keysOf("?r . ?B . / R . . . / . . . . / . . . c"), base);
-    EXPECT_NE(keysOf(". ?K ?p . / R . . . / . . . . / . . . c"), base);
-    EXPECT_NE(keysOf("K . ?p . / R . . . / . . . . / . . . c"), base);
-    EXPECT_NE(keysOf("?K . ?p . / r . . . / . . . . / . . . c"), base);
+    const auto base = keysOf("k? . P? . . . . . / r . . . . . . . / . . . . . . . . / . . . C . . . .");
+    EXPECT_EQ(keysOf("R? . b? . . . . . / r . . . . . . . / . . . . . . . . / . . . C . . . ."), base);
+    EXPECT_NE(keysOf(". k? P? . . . . . / r . . . . . . . / . . . . . . . . / . . . C . . . ."), base);
+    EXPECT_NE(keysOf("k . P? . . . . . / r . . . . . . . / . . . . . . . . / . . . C . . . ."), base);
+    EXPECT_NE(keysOf("k? . P? . . . . . / R . . . . . . . / . . . . . . . . / . . . C . . . ."), base);
 }
 
 // Key file handling, each case in its own folder.
@@ -180,7 +180,7 @@ TEST_F(KeyFileTest, UnwritableFolderKeepsKeysInMemory)
 
 class TableEngineTest : public SearchFixture {};
 
-constexpr const char* FlipBestBoard = ". ?B . . . C . e / . . . . . p . p / . . . . . p . . / . . . . h . . .";
+constexpr const char* FlipBestBoard = ". b? . . . c . E / . . . . . P . P / . . . . . P . . / . . . . H . . .";
 
 TEST_F(TableEngineTest, RootIsStoredOnlyWithItsTrueValue)
 {
@@ -191,7 +191,7 @@ TEST_F(TableEngineTest, RootIsStoredOnlyWithItsTrueValue)
         const char* board;
         bool flipBest;
     };
-    const char* realBest = "?p ?P ?H E C ?C e k / P B e . ?h r H P / p b . p . B P r / R . c . ?h ?P ?b .";
+    const char* realBest = "P? p? h? e c c? E K / p b E . H? R h p / P B . P . b p R / r . C . H? p? B? .";
     const Case cases[] = {
         {"combined", FlipBestBoard, true},
         {"combined", realBest, false},

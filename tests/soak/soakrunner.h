@@ -10,7 +10,7 @@
 
 #include "game/gamecontroller.h"
 #include "game/headlessview.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 
 #include <cstdint>
 #include <memory>

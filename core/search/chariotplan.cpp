@@ -1,8 +1,7 @@
-// The chariot-trap plan of CSearchEngine: against a lone face-up Car the
-// engine picks four of its face-up pieces nearest to it and measures how
-// well they hem it in.
+// The chariot plan: against a lone face-up Car the engine picks four of its
+// face-up pieces nearest to it and measures how well they hem it in.
 
-#include "searchengine.h"
+#include "chariotplan.h"
 
 #include <cmath>
 
@@ -22,18 +21,19 @@ bool Admissible(const std::uint8_t* codes)
 
 } // namespace
 
-bool CSearchEngine::LocateCar(int& carCol, int& carRow) const
+bool CChariotPlan::LocateCar(const CPosition& pos, Side oppSide, int& carCol, int& carRow)
 {
-    if (m_oppUp == nullptr || m_oppUp->Count() != 1)
+    const CLList& oppUp = pos.UpList(oppSide);
+    if (oppUp.Count() != 1)
         return false;
-    const std::uint8_t car = m_oppUp->m_pieces[0];
+    const std::uint8_t car = oppUp.m_pieces[0];
     if (PieceKind(car) != CarKind)
         return false;
     bool found = false;
     // The first face-up match of a row; a later row's match wins.
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
-            const BoardCell& cell = m_searchBoard[row][col];
+            const BoardCell& cell = pos.Cell(col, row);
             if (cell.piece == car && cell.cover != FaceDown) {
                 carCol = col;
                 carRow = row;
@@ -45,42 +45,41 @@ bool CSearchEngine::LocateCar(int& carCol, int& carRow) const
     return found;
 }
 
-bool CSearchEngine::TrapTest()
+bool CChariotPlan::Test(const CPosition& pos, Side oppSide)
 {
-    if (m_oppUp == nullptr || m_ownUp == nullptr)
+    const CLList& oppUp = pos.UpList(oppSide);
+    const CLList& ownUp = pos.UpList(1 - oppSide);
+    if (oppUp.Count() != 1 || PieceKind(oppUp.m_pieces[0]) != CarKind || ownUp.Count() < 4)
         return false;
-    if (m_oppUp->Count() != 1 || PieceKind(m_oppUp->m_pieces[0]) != CarKind || m_ownUp->Count() < 4)
-        return false;
-    BuildCombos();
+    BuildCombos(ownUp);
     return m_combos.Count() > 0;
 }
 
-void CSearchEngine::BuildCombos()
+void CChariotPlan::BuildCombos(const CLList& ownUp)
 {
     m_combos.Clear();
-    if (m_ownUp == nullptr)
-        return;
-    AddCombos(new CLList, 0, m_ownUp->Count());
+    AddCombos(new CLList, 0, ownUp.Count(), ownUp);
 }
 
-// Every choice of positions pos..n-1 of m_ownUp that brings list to four
+// Every choice of positions pos..n-1 of ownUp that brings list to four
 // codes, include-first, so the choices come in lexicographic order of the
 // positions. Inadmissible combinations are dropped as they are met, which
 // keeps the survivors in that order; only survivors are allocated.
-void CSearchEngine::AddCombos(CLList* list, int pos, int n)
+void CChariotPlan::AddCombos(CLList* list, int pos, int n, const CLList& ownUp)
 {
     std::uint8_t codes[4] = {};
     const int have = list->Count();
     for (int i = 0; i < have && i < 4; ++i)
         codes[i] = list->m_pieces[i];
     delete list;
-    if (have > 4 || m_ownUp == nullptr)
+    if (have > 4)
         return;
-    if (n > m_ownUp->Count())
-        n = m_ownUp->Count();
+    if (n > ownUp.Count())
+        n = ownUp.Count();
 
     struct Walker {
-        CSearchEngine* self;
+        CChariotPlan* self;
+        const CLList& ownUp;
         std::uint8_t* codes;
         int n;
         void Run(int size, int at)
@@ -97,21 +96,21 @@ void CSearchEngine::AddCombos(CLList* list, int pos, int n)
             // Too few positions left to reach four.
             if (n - at < 4 - size)
                 return;
-            codes[size] = self->m_ownUp->m_pieces[at];
+            codes[size] = ownUp.m_pieces[at];
             Run(size + 1, at + 1);
             Run(size, at + 1);
         }
     };
-    Walker{this, codes, n}.Run(have, pos < 0 ? 0 : pos);
+    Walker{this, ownUp, codes, n}.Run(have, pos < 0 ? 0 : pos);
 }
 
-void CSearchEngine::ChooseCombo()
+void CChariotPlan::ChooseCombo(const CPosition& pos, Side oppSide)
 {
     int carCol = 0;
     int carRow = 0;
-    if (!LocateCar(carCol, carRow)) {
+    if (!LocateCar(pos, oppSide, carCol, carRow)) {
         // The Car is gone: nothing left to surround.
-        m_trapActive = 0;
+        m_active = 0;
         return;
     }
     const std::int64_t count = m_combos.Count();
@@ -128,7 +127,7 @@ void CSearchEngine::ChooseCombo()
             placed = false;
             for (int row = 0; row < BoardRows && !placed; ++row) {
                 for (int col = 0; col < BoardCols; ++col) {
-                    const BoardCell& cell = m_searchBoard[row][col];
+                    const BoardCell& cell = pos.Cell(col, row);
                     if (cell.piece == combo->m_pieces[k] && cell.cover != FaceDown && !taken[row][col]) {
                         taken[row][col] = true;
                         combo->m_squares[k][0] = static_cast<std::uint8_t>(col);
@@ -155,31 +154,31 @@ void CSearchEngine::ChooseCombo()
         }
     }
     if (chosen < 0) {
-        m_trapActive = 0;
+        m_active = 0;
         return;
     }
     const CLList* combo = m_combos.At(chosen);
     for (int k = 0; k < 4; ++k) {
-        m_trapSquares[k][0] = combo->m_squares[k][0];
-        m_trapSquares[k][1] = combo->m_squares[k][1];
+        m_squares[k][0] = combo->m_squares[k][0];
+        m_squares[k][1] = combo->m_squares[k][1];
     }
 }
 
-void CSearchEngine::TrapGeometry()
+void CChariotPlan::Measure(const CPosition& pos, Side oppSide)
 {
     int carCol = 0;
     int carRow = 0;
-    if (!LocateCar(carCol, carRow)) {
-        m_trapSpread = 0.0f;
-        m_trapRows = 0;
+    if (!LocateCar(pos, oppSide, carCol, carRow)) {
+        m_spread = 0.0f;
+        m_rows = 0;
         return;
     }
     int maxCol = 0;
     int minCol = 7;
     bool rowUsed[BoardRows] = {};
     for (int k = 0; k < 4; ++k) {
-        const int col = m_trapSquares[k][0];
-        const int row = m_trapSquares[k][1];
+        const int col = m_squares[k][0];
+        const int row = m_squares[k][1];
         if (col == FlipMark || row == FlipMark)
             continue;
         if (row >= 0 && row < BoardRows)
@@ -189,21 +188,21 @@ void CSearchEngine::TrapGeometry()
         if (col < minCol)
             minCol = col;
     }
-    m_trapSpread = static_cast<float>(maxCol - minCol);
-    m_trapRows = rowUsed[0] + rowUsed[1] + rowUsed[2] + rowUsed[3];
+    m_spread = static_cast<float>(maxCol - minCol);
+    m_rows = rowUsed[0] + rowUsed[1] + rowUsed[2] + rowUsed[3];
 }
 
-int CSearchEngine::CarRoom() const
+int CChariotPlan::CarRoom(const CPosition& pos, Side oppSide) const
 {
     int carCol = 0;
     int carRow = 0;
-    if (!LocateCar(carCol, carRow))
+    if (!LocateCar(pos, oppSide, carCol, carRow))
         return 0;
-    const std::uint8_t car = m_oppUp->m_pieces[0];
+    const std::uint8_t car = pos.UpList(oppSide).m_pieces[0];
     int count = 0;
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = carCol; col < BoardCols; ++col) {
-            const std::uint8_t p = m_searchBoard[row][col].piece;
+            const std::uint8_t p = pos.Cell(col, row).piece;
             if (p != 0 && p != car)
                 break;
             ++count;
@@ -211,10 +210,85 @@ int CSearchEngine::CarRoom() const
     }
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = carCol; col >= 0; --col) {
-            if (m_searchBoard[row][col].piece != 0)
+            if (pos.Cell(col, row).piece != 0)
                 break;
             ++count;
         }
     }
     return count;
+}
+
+int CChariotPlan::LeafBonus(const CPosition& pos, Side oppSide)
+{
+    Measure(pos, oppSide);
+    const int room = CarRoom(pos, oppSide);
+    return static_cast<int>(m_spread * 10.0 + room * 20 + (4 - m_rows) * 10);
+}
+
+void CChariotPlan::FollowPiece(int fromCol, int fromRow, int toCol, int toRow)
+{
+    for (auto& sq : m_squares)
+        if (sq[0] == fromCol && sq[1] == fromRow) {
+            sq[0] = static_cast<std::uint8_t>(toCol);
+            sq[1] = static_cast<std::uint8_t>(toRow);
+            return;
+        }
+}
+
+void CChariotPlan::SetSquares(const std::uint8_t squares[4][2])
+{
+    for (int k = 0; k < 4; ++k) {
+        m_squares[k][0] = squares[k][0];
+        m_squares[k][1] = squares[k][1];
+    }
+}
+
+void CChariotPlan::Renew(const CPosition& pos, Side oppSide)
+{
+    if (m_active == 0) {
+        m_active = Test(pos, oppSide);
+    } else {
+        // Retest once a trap square no longer holds its combination piece.
+        const CLList* first = m_combos.Count() > 0 ? m_combos.At(0) : nullptr;
+        for (int k = 0; k < 4; ++k) {
+            const int col = m_squares[k][0];
+            const int row = m_squares[k][1];
+            if (first == nullptr || col >= BoardCols || row >= BoardRows ||
+                pos.Cell(col, row).piece != first->m_pieces[k]) {
+                m_active = Test(pos, oppSide);
+                break;
+            }
+        }
+    }
+    if (m_active != 0)
+        ChooseCombo(pos, oppSide);
+}
+
+int CChariotPlan::FollowMove(const MoveRecord& m, PieceCode captured, int oddPly, Side oppSide)
+{
+    if (oddPly == 0) {
+        // A trap piece of the engine moved: its square goes along.
+        FollowPiece(m.fromCol, m.fromRow, m.toCol, m.toRow);
+        return -1;
+    }
+    if (oppSide == White ? IsWhitePiece(captured) : IsBlackPiece(captured))
+        return -1;
+    // The opponent took a trap piece: mark its square while the capture stands.
+    for (int k = 0; k < 4; ++k)
+        if (m_squares[k][0] == m.toCol && m_squares[k][1] == m.toRow) {
+            m_squares[k][0] = FlipMark;
+            m_squares[k][1] = FlipMark;
+            return k;
+        }
+    return -1;
+}
+
+void CChariotPlan::UnfollowMove(const MoveRecord& m, int oddPly, int lost)
+{
+    if (oddPly == 0) {
+        FollowPiece(m.toCol, m.toRow, m.fromCol, m.fromRow);
+    } else if (lost != -1) {
+        m_squares[lost][0] = m.toCol;
+        m_squares[lost][1] = m.toRow;
+    }
 }

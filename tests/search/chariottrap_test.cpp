@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace {
 std::vector<std::vector<int>> Combos(const CSearchEngine& e)
 {
     std::vector<std::vector<int>> out;
-    for (std::int64_t i = 0; i < e.m_combos.Count(); ++i) {
-        const CLList* c = e.m_combos.At(i);
+    for (std::int64_t i = 0; i < e.Plan().Combos().Count(); ++i) {
+        const CLList* c = e.Plan().Combos().At(i);
         out.emplace_back(c->m_pieces, c->m_pieces + c->Count());
     }
     return out;
@@ -21,9 +22,29 @@ std::vector<std::vector<int>> Combos(const CSearchEngine& e)
 std::vector<std::pair<int, int>> TrapSquares(const CSearchEngine& e)
 {
     std::vector<std::pair<int, int>> out;
-    for (const auto& sq : e.m_trapSquares)
+    for (const auto& sq : e.Plan().Squares())
         out.emplace_back(sq[0], sq[1]);
     return out;
+}
+
+CLList OwnList(std::initializer_list<std::uint8_t> codes)
+{
+    CLList list;
+    for (auto code : codes)
+        list.Append(code);
+    return list;
+}
+
+bool TestPlan(EngineFixture& f) { return f.engine.Plan().Test(f.engine.m_pos, f.engine.m_oppSide); }
+void Choose(EngineFixture& f) { f.engine.Plan().ChooseCombo(f.engine.m_pos, f.engine.m_oppSide); }
+int Room(EngineFixture& f) { return f.engine.Plan().CarRoom(f.engine.m_pos, f.engine.m_oppSide); }
+
+// One square of the engine's search position changed.
+void SetCell(EngineFixture& f, int col, int row, BoardCell cell)
+{
+    Board b = f.engine.m_pos.GetBoard();
+    b[row][col] = cell;
+    f.engine.m_pos.SetBoard(b);
 }
 
 // The given squares from (0,0) on in row-major order, the rest empty.
@@ -47,24 +68,22 @@ TEST(TrapTest, WhenTheTrapApplies)
         bool applies;
         int combos;
     } cases[] = {
-        {"lone car against four", "C k b e h . . . P? N?", true, 1},
-        {"two pawns and canons filtered out", "C k b p n . . . P? N?", false, 0},
-        {"car and a pawn face up", "C P k b e h", false, -1},
+        {"lone car against four", "R k b e h . . . P? C?", true, 1},
+        {"two pawns and canons filtered out", "R k b p c . . . P? C?", false, 0},
+        {"car and a pawn face up", "R P k b e h", false, -1},
         {"lone pawn", "P k b e h", false, -1},
-        {"only three own pieces", "C k b e", false, -1},
-        {"own face-down pieces do not count", "C k b e h?", false, -1},
+        {"only three own pieces", "R k b e", false, -1},
+        {"own face-down pieces do not count", "R k b e h?", false, -1},
     };
     for (const auto& c : cases) {
         EngineFixture f(Padded(c.board), White);
-        // A marker combination shows whether the list was rebuilt.
-        auto* marker = new CLList;
-        marker->Append(99);
-        f.engine.m_combos.Append(marker);
-        EXPECT_EQ(f.engine.TrapTest(), c.applies) << c.name;
+        // A combination built beforehand shows whether the list was rebuilt.
+        f.engine.Plan().BuildCombos(OwnList({1, 2, 3, 4}));
+        EXPECT_EQ(TestPlan(f), c.applies) << c.name;
         if (c.combos < 0) {
-            EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{99}})) << c.name << ": list untouched";
+            EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{1, 2, 3, 4}})) << c.name << ": list untouched";
         } else {
-            EXPECT_EQ(f.engine.m_combos.Count(), c.combos) << c.name;
+            EXPECT_EQ(f.engine.Plan().Combos().Count(), c.combos) << c.name;
         }
     }
 }
@@ -88,10 +107,10 @@ TEST(BuildCombos, AdmissibleCombinationsInEnumerationOrder)
     };
     for (const auto& c : cases) {
         EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
-        f.gen.m_blackUp.Clear();
+        CLList own;
         for (auto code : c.own)
-            f.gen.m_blackUp.Append(code);
-        f.engine.BuildCombos();
+            own.Append(code);
+        f.engine.Plan().BuildCombos(own);
         EXPECT_EQ(Combos(f.engine), c.combos);
     }
 }
@@ -102,24 +121,22 @@ TEST(BuildCombos, KeepsEveryCombinationOfALargeSide)
     // of Bishop, Elephant, Horse, Car and 2 Canons + 5 Pawns (7 weak pieces,
     // at most one per combination): C(9, 4) + 7 * C(9, 3) = 126 + 588.
     EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
-    for (std::uint8_t code : {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7})
-        f.gen.m_blackUp.Append(code);
-    f.engine.BuildCombos();
-    EXPECT_EQ(f.engine.m_combos.Count(), 126 + 588);
+    const CLList own = OwnList({1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7});
+    f.engine.Plan().BuildCombos(own);
+    EXPECT_EQ(f.engine.Plan().Combos().Count(), 126 + 588);
     // Rebuilding frees and replaces the old list.
-    f.engine.BuildCombos();
-    EXPECT_EQ(f.engine.m_combos.Count(), 126 + 588);
+    f.engine.Plan().BuildCombos(own);
+    EXPECT_EQ(f.engine.Plan().Combos().Count(), 126 + 588);
 }
 
 TEST(AddCombos, ExtendsAGivenPrefix)
 {
     EngineFixture f(". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .", White);
-    for (std::uint8_t code : {1, 2, 3, 4, 5})
-        f.gen.m_blackUp.Append(code);
+    const CLList own = OwnList({1, 2, 3, 4, 5});
     auto* prefix = new CLList;
     prefix->Append(9);
     prefix->Append(10);
-    f.engine.AddCombos(prefix, 2, 5);
+    f.engine.Plan().AddCombos(prefix, 2, 5, own);
     EXPECT_EQ(Combos(f.engine), (std::vector<std::vector<int>>{{9, 10, 3, 4}, {9, 10, 3, 5}, {9, 10, 4, 5}}));
 }
 
@@ -135,10 +152,10 @@ TEST(ChooseCombo, NearestCombinationIsChosen)
 {
     // Car at (4,1). King, Bishop, Elephant and Horse stand next to it, the
     // Pawn far away.
-    TrapFixture f(". . . . e . . .\n. . . k C b . .\n. . . . h . . .\np . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    ASSERT_EQ(f.engine.m_combos.Count(), 5);
-    f.engine.ChooseCombo();
+    TrapFixture f(". . . . e . . .\n. . . k R b . .\n. . . . h . . .\np . . . . . . .");
+    ASSERT_TRUE(TestPlan(f));
+    ASSERT_EQ(f.engine.Plan().Combos().Count(), 5);
+    Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {3, 1}, {5, 1}, {4, 2}}));
 }
 
@@ -147,39 +164,39 @@ TEST(ChooseCombo, EqualDistancesKeepTheFirstCombination)
     // Car at (4,1). Own list: e(4,0) d1, k(2,1) d2, h(5,1) d1, b(6,1) d2,
     // e(4,2) d1. {e,k,h,e} and {e,h,b,e} both average 1.25; the first built
     // wins. Equal codes take the free squares in row-major order.
-    TrapFixture f(". . . . e . . .\n. . k . C h b .\n. . . . e . . .\n. . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    f.engine.ChooseCombo();
+    TrapFixture f(". . . . e . . .\n. . k . R h b .\n. . . . e . . .\n. . . . . . . .");
+    ASSERT_TRUE(TestPlan(f));
+    Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{4, 0}, {2, 1}, {5, 1}, {4, 2}}));
 }
 
 TEST(ChooseCombo, PlacesOnFaceUpSquaresOnly)
 {
     // A face-down Black King at (0,0) shares the code of the face-up King.
-    TrapFixture f("k? . . . . . . .\n. . . . . . . .\n. . k b C e h .\n. . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    f.engine.ChooseCombo();
+    TrapFixture f("k? . . . . . . .\n. . . . . . . .\n. . k b R e h .\n. . . . . . . .");
+    ASSERT_TRUE(TestPlan(f));
+    Choose(f);
     EXPECT_EQ(TrapSquares(f.engine), (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}, {5, 2}, {6, 2}}));
 }
 
 TEST(ChooseCombo, LostCarEndsTheTrapAndKeepsTheSquares)
 {
-    TrapFixture f(". . . . . . . .\n. . k b C e h .\n. . . . . . . .\n. . . . . . . .");
-    ASSERT_TRUE(f.engine.TrapTest());
-    f.engine.m_trapActive = 1;
-    f.engine.ChooseCombo();
-    EXPECT_EQ(f.engine.m_trapActive, 1);
+    TrapFixture f(". . . . . . . .\n. . k b R e h .\n. . . . . . . .\n. . . . . . . .");
+    ASSERT_TRUE(TestPlan(f));
+    f.engine.Plan().SetHolds(true);
+    Choose(f);
+    EXPECT_TRUE(f.engine.Plan().Holds());
     const auto chosen = TrapSquares(f.engine);
     // The Car was taken on the board ...
-    f.engine.m_searchBoard[1][4] = {BlackHorse, FaceUp};
-    f.engine.ChooseCombo();
-    EXPECT_EQ(f.engine.m_trapActive, 0);
+    SetCell(f, 4, 1, {BlackHorse, FaceUp});
+    Choose(f);
+    EXPECT_FALSE(f.engine.Plan().Holds());
     EXPECT_EQ(TrapSquares(f.engine), chosen);
     // ... and also left the opponent's list.
-    f.engine.m_trapActive = 1;
-    f.gen.m_whiteUp.Clear();
-    f.engine.ChooseCombo();
-    EXPECT_EQ(f.engine.m_trapActive, 0);
+    f.engine.Plan().SetHolds(true);
+    f.engine.m_pos.m_whiteUp.Clear();
+    Choose(f);
+    EXPECT_FALSE(f.engine.Plan().Holds());
     EXPECT_EQ(TrapSquares(f.engine), chosen);
 }
 
@@ -188,14 +205,14 @@ TEST(CarRoom, HiddenCarOfTheSameCodeIsNotTheCar)
     // Taking the face-down Car of row 3 for the Car would give 23. Room of
     // the Car at (4,1): rightward 4 + 4 + 4 + 4 (the hidden Car's code is
     // counted as written), leftward 5 + 0 + 5 + 5.
-    TrapFixture f(". . . . . . . .\nk b e h C . . .\n. . . . . . . .\n. . . . . . . C?");
-    ASSERT_TRUE(f.engine.TrapTest());
-    EXPECT_EQ(f.engine.CarRoom(), 31);
+    TrapFixture f(". . . . . . . .\nk b e h R . . .\n. . . . . . . .\n. . . . . . . R?");
+    ASSERT_TRUE(TestPlan(f));
+    EXPECT_EQ(Room(f), 31);
 }
 
 TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
 {
-    TrapFixture f(". . . . . . . .\n. . . . . . . .\n. . . . . . . .\nC . . . . . . .");
+    TrapFixture f(". . . . . . . .\n. . . . . . . .\n. . . . . . . .\nR . . . . . . .");
     const struct {
         std::uint8_t squares[4][2];
         float spread;
@@ -207,16 +224,16 @@ TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
         {{{4, 2}, {250, 250}, {250, 250}, {250, 250}}, 0.0f, 1},
     };
     for (const auto& c : cases) {
-        std::memcpy(f.engine.m_trapSquares, c.squares, sizeof c.squares);
-        f.engine.TrapGeometry();
-        EXPECT_EQ(f.engine.m_trapSpread, c.spread);
-        EXPECT_EQ(f.engine.m_trapRows, c.rows);
+        f.engine.Plan().SetSquares(c.squares);
+        f.engine.Plan().Measure(f.engine.m_pos, White);
+        EXPECT_EQ(f.engine.Plan().Spread(), c.spread);
+        EXPECT_EQ(f.engine.Plan().Rows(), c.rows);
     }
     // Without the Car on the board both measures are zero.
-    f.engine.m_searchBoard[3][0] = {};
-    f.engine.TrapGeometry();
-    EXPECT_EQ(f.engine.m_trapSpread, 0.0f);
-    EXPECT_EQ(f.engine.m_trapRows, 0);
+    SetCell(f, 0, 3, {});
+    f.engine.Plan().Measure(f.engine.m_pos, White);
+    EXPECT_EQ(f.engine.Plan().Spread(), 0.0f);
+    EXPECT_EQ(f.engine.Plan().Rows(), 0);
 }
 
 TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
@@ -226,24 +243,24 @@ TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
         const char* board;
         int room;
     } cases[] = {
-        {"car in column 0 on an empty board", ". . . . . . . .\nC . . . . . . .\n. . . . . . . .\n. . . . . . . .",
+        {"car in column 0 on an empty board", ". . . . . . . .\nR . . . . . . .\n. . . . . . . .\n. . . . . . . .",
          35},
         // Car at (3,1). Rightward: 4 (to the King), the Car + 2 (to the
         // Bishop), 0 (King in the column), 5. Leftward: 4, 0 (the Car
         // itself is not empty), 0, 4.
-        {"blocked rows", ". . . . . . . k\n. . . C . . b .\n. . . k . . . .\n. . . . . . . .",
+        {"blocked rows", ". . . . . . . k\n. . . R . . b .\n. . . k . . . .\n. . . . . . . .",
          4 + 3 + 0 + 5 + 4 + 0 + 0 + 4},
         // A face-down piece stops a scan; one with the Car's code is counted
         // to the right as written.
-        {"face-down stops", ". . . . . . . .\nC . C? b? . . . .\n. . . . . . . .\n. . . . . . . .",
+        {"face-down stops", ". . . . . . . .\nR . R? b? . . . .\n. . . . . . . .\n. . . . . . . .",
          8 * 3 + 3 + 3},
         {"no car", ". . . . . . . .\n. . . . . . . .\n. . . . . . . .\n. . . . . . . .", 0},
     };
     for (const auto& c : cases) {
         TrapFixture f(c.board);
-        if (f.gen.m_whiteUp.IsEmpty())
-            f.gen.m_whiteUp.Append(WhiteCar);
-        EXPECT_EQ(f.engine.CarRoom(), c.room) << c.name;
+        if (f.engine.m_pos.m_whiteUp.IsEmpty())
+            f.engine.m_pos.m_whiteUp.Append(WhiteCar);
+        EXPECT_EQ(Room(f), c.room) << c.name;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/boardtext.h"
 #include "eval/evaluate.h"
-#include "rules/searchengine.h"
+#include "search/searchengine.h"
 
 #include <functional>
 #include <string>
@@ -20,15 +20,15 @@ public:
     {
         (void)wantSecond;
         ++m_searches;
-        CopyBoard(m_searchBoard, board);
+        m_pos.SetBoard(board);
         m_bestMove.value = m_onSearch ? m_onSearch(*this, board) : NoMoveValue;
     }
 };
 
-// An engine wired to its own generator and evaluator, with the generator's
+// An engine wired to a game position and an evaluator, with the position's
 // lists filled from a board text.
 struct EngineFixture {
-    CMoveGenerator gen;
+    CPosition gen;
     CEvaluate eval;
     CStubEngine engine;
     testutil::TextBoard board;
@@ -37,9 +37,10 @@ struct EngineFixture {
         : board(text)
     {
         testutil::FillLists(gen, board.cells);
-        engine.SetGenerator(&gen);
+        engine.SetPosition(&gen);
         engine.SetEvaluator(&eval);
         engine.SetOppSide(opponent);
-        CopyBoard(engine.m_searchBoard, board.cells);
+        engine.m_pos.SetBoard(board.cells);
+        engine.m_pos.CopyListsFrom(gen);
     }
 };

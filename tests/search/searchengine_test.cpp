@@ -63,16 +63,16 @@ TEST(LossScore, OnlyWhenTheSideToMoveHasNothingLeft)
     }
 }
 
-TEST(SetOppSide, PointsAtTheGeneratorLists)
+TEST(SetOppSide, ThePlanWeighsTheEngineSideAgainstTheOpponentCar)
 {
-    EngineFixture f(FaceUpCount(0));
-    f.engine.SetOppSide(Black);
-    EXPECT_EQ(f.engine.m_oppUp, &f.gen.m_blackUp);
-    EXPECT_EQ(f.engine.m_ownUp, &f.gen.m_whiteUp);
-    f.engine.SetOppSide(White);
-    EXPECT_EQ(f.engine.m_oppUp, &f.gen.m_whiteUp);
-    EXPECT_EQ(f.engine.m_ownUp, &f.gen.m_blackUp);
-    EXPECT_EQ(f.engine.m_oppSide, White);
+    // A lone White Car against four Black pieces: only a Black engine
+    // (opponent White) has a plan.
+    const char* board = "R k b e h . . . . . . . . . . . . . . . . . . . . . . . . . . .";
+    for (Side opponent : {Black, White}) {
+        EngineFixture f(board, opponent);
+        EXPECT_EQ(f.engine.Plan().Test(f.engine.m_pos, f.engine.m_oppSide), opponent == White) << opponent;
+        EXPECT_EQ(f.engine.m_oppSide, opponent);
+    }
 }
 
 // Engine White against Black. Face down, row-major: Black Pawn (2,0),
@@ -114,22 +114,19 @@ TEST(PrepareFlips, AveragesEveryCandidateAndSortsBySign)
         {0, 3, 9, FaceUp, 4, 3}, {0, 3, 7, FaceUp, 4, 3}, {0, 3, 3, FaceUp, 4, 3},
     };
     EXPECT_EQ(seen, expected);
-    ASSERT_EQ(f.engine.m_safeCount, 2);
-    EXPECT_EQ(f.engine.m_safeFlips[0].col, 2);
-    EXPECT_EQ(f.engine.m_safeFlips[0].row, 0);
-    EXPECT_EQ(f.engine.m_safeFlips[0].value, 0);
-    EXPECT_EQ(f.engine.m_safeFlips[1].col, 0);
-    EXPECT_EQ(f.engine.m_safeFlips[1].row, 3);
-    EXPECT_EQ(f.engine.m_safeFlips[1].value, 1);
-    ASSERT_EQ(f.engine.m_dangerousCount, 1);
-    EXPECT_EQ(f.engine.m_dangerousFlips[0].col, 5);
-    EXPECT_EQ(f.engine.m_dangerousFlips[0].row, 2);
-    EXPECT_EQ(f.engine.m_dangerousFlips[0].value, -1);
-    // The game's board is untouched and the search board is whole again.
+    ASSERT_EQ(f.engine.m_flips.m_safeCount, 2);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[0].col, 2);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[0].row, 0);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[0].value, 0);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[1].col, 0);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[1].row, 3);
+    EXPECT_EQ(f.engine.m_flips.m_safeFlips[1].value, 1);
+    ASSERT_EQ(f.engine.m_flips.m_dangerousCount, 1);
+    EXPECT_EQ(f.engine.m_flips.m_dangerousFlips[0].col, 5);
+    EXPECT_EQ(f.engine.m_flips.m_dangerousFlips[0].row, 2);
+    EXPECT_EQ(f.engine.m_flips.m_dangerousFlips[0].value, -1);
+    // The game's board is untouched.
     EXPECT_EQ(f.board, before);
-    TextBoard search;
-    CopyBoard(search.cells, f.engine.m_searchBoard);
-    EXPECT_EQ(search, before);
 }
 
 TEST(PrepareFlips, DepthByLevel)
@@ -159,7 +156,7 @@ TEST(PrepareFlips, NoReplyIsValuedByTheEvaluator)
     // One face-down square, Black engine (opponent White): own Black
     // candidates first. With no recorded move the placed position's own
     // value counts.
-    EngineFixture f(". . . . . . . .\n. c . . . . . .\n. . P? . . . . .\n. . . . . . . n?", White);
+    EngineFixture f(". . . . . . . .\n. r . . . . . .\n. . P? . . . . .\n. . . . . . . c?", White);
     CEvaluate reference;
     const int base = -reference.Evaluate(f.board.cells, 1, White);
     int sum = 0;
@@ -171,10 +168,10 @@ TEST(PrepareFlips, NoReplyIsValuedByTheEvaluator)
     f.engine.m_onSearch = [](CStubEngine&, Board&) { return NoMoveValue; };
     f.engine.PrepareFlips(f.board.cells, White, 0);
     // Two face-down squares, two candidates each.
-    ASSERT_EQ(f.engine.m_safeCount + f.engine.m_dangerousCount, 2);
-    const FlipCandidate& first = f.engine.m_safeCount > 0 && f.engine.m_safeFlips[0].row == 2
-        ? f.engine.m_safeFlips[0]
-        : f.engine.m_dangerousFlips[0];
+    ASSERT_EQ(f.engine.m_flips.m_safeCount + f.engine.m_flips.m_dangerousCount, 2);
+    const FlipCandidate& first = f.engine.m_flips.m_safeCount > 0 && f.engine.m_flips.m_safeFlips[0].row == 2
+        ? f.engine.m_flips.m_safeFlips[0]
+        : f.engine.m_flips.m_dangerousFlips[0];
     EXPECT_EQ(first.col, 2);
     EXPECT_EQ(first.row, 2);
     EXPECT_EQ(first.value, sum / 2);
@@ -218,10 +215,10 @@ TEST(TakeFlip, FlipsTheBestCandidateFirstOfEquals)
 {
     // Engine White. Candidates: (2,0) Black Pawn, (5,2) White Bishop, (0,3).
     EngineFixture f(FlipBoard);
-    f.engine.m_safeCount = 3;
-    f.engine.m_safeFlips[0] = {2, 0, 4};
-    f.engine.m_safeFlips[1] = {5, 2, 6};
-    f.engine.m_safeFlips[2] = {0, 3, 6};
+    f.engine.m_flips.m_safeCount = 3;
+    f.engine.m_flips.m_safeFlips[0] = {2, 0, 4};
+    f.engine.m_flips.m_safeFlips[1] = {5, 2, 6};
+    f.engine.m_flips.m_safeFlips[2] = {0, 3, 6};
     ASSERT_TRUE(f.engine.TakeSafeFlip(f.board.cells));
     EXPECT_EQ(f.board.cells[2][5].cover, FaceUp);
     EXPECT_EQ(f.board.cells[3][0].cover, FaceDown);
@@ -239,10 +236,10 @@ TEST(TakeFlip, FlipsTheBestCandidateFirstOfEquals)
 TEST(TakeFlip, DangerousTakesTheLeastBadAndStaleSquaresAreRefused)
 {
     EngineFixture f(FlipBoard);
-    f.engine.m_dangerousCount = 3;
-    f.engine.m_dangerousFlips[0] = {2, 0, -5};
-    f.engine.m_dangerousFlips[1] = {0, 3, -2};
-    f.engine.m_dangerousFlips[2] = {5, 2, -9};
+    f.engine.m_flips.m_dangerousCount = 3;
+    f.engine.m_flips.m_dangerousFlips[0] = {2, 0, -5};
+    f.engine.m_flips.m_dangerousFlips[1] = {0, 3, -2};
+    f.engine.m_flips.m_dangerousFlips[2] = {5, 2, -9};
     ASSERT_TRUE(f.engine.TakeDangerousFlip(f.board.cells));
     EXPECT_EQ(f.board.cells[3][0].cover, FaceUp);
     EXPECT_EQ(f.gen.m_blackUp.CountOf(BlackElephant), 1);

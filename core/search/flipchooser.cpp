@@ -1,0 +1,114 @@
+#include "flipchooser.h"
+
+#include "eval/evaluate.h"
+#include "searchengine.h"
+
+#include <cassert>
+
+void CFlipChooser::Prepare(CSearchEngine& engine, const Board& board, Side opponentSide, int level)
+{
+    assert(engine.m_game != nullptr && engine.m_evaluator != nullptr);
+    CPosition& game = *engine.m_game;
+    CEvaluate& evaluator = *engine.m_evaluator;
+    engine.m_fullDepth = level == 0 ? 2 : level == 1 ? 4 : 6;
+    engine.m_rootDepth = engine.m_fullDepth - 1;
+    engine.m_oppSide = opponentSide;
+    m_dangerousCount = 0;
+    m_safeCount = 0;
+    Board scratch = board;
+
+    // Own hidden pieces first, then the opponent's, each in list order.
+    CLList own;
+    CLList opp;
+    if (opponentSide == White) {
+        game.m_blackDown.CopyTo(own);
+        game.m_whiteDown.CopyTo(opp);
+    } else {
+        game.m_whiteDown.CopyTo(own);
+        game.m_blackDown.CopyTo(opp);
+    }
+    const int candidates = own.Count() + opp.Count();
+
+    const int base = -evaluator.Evaluate(scratch, 1, opponentSide);
+
+    // A capture of the placed piece, which is in no face-up list, disturbs
+    // the face-up lists; every inner search starts from the saved ones.
+    CLList savedBlackUp;
+    CLList savedWhiteUp;
+    game.m_blackUp.CopyTo(savedBlackUp);
+    game.m_whiteUp.CopyTo(savedWhiteUp);
+
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int col = 0; col < BoardCols; ++col) {
+            BoardCell& cell = scratch[row][col];
+            if (cell.cover != FaceDown || cell.piece == 0)
+                continue;
+            // Lists out of step with the board leave nothing to average.
+            if (candidates == 0)
+                continue;
+            const std::uint8_t hidden = cell.piece;
+            int sum = 0;
+            auto tryPiece = [&](std::uint8_t p) {
+                cell.piece = p;
+                cell.cover = FaceUp;
+                engine.SearchBestMove(scratch, false);
+                const int v = engine.m_bestMove.value == NoMoveValue
+                    ? -evaluator.Evaluate(scratch, 1, opponentSide)
+                    : -engine.m_bestMove.value;
+                sum += v - base;
+                savedBlackUp.CopyTo(game.m_blackUp);
+                savedWhiteUp.CopyTo(game.m_whiteUp);
+            };
+            for (int i = 0; i < own.Count(); ++i)
+                tryPiece(own.m_pieces[i]);
+            for (int i = 0; i < opp.Count(); ++i)
+                tryPiece(opp.m_pieces[i]);
+            const int avg = sum / candidates;
+            FlipCandidate& slot = avg >= 0 ? m_safeFlips[m_safeCount++] : m_dangerousFlips[m_dangerousCount++];
+            slot.col = static_cast<std::uint8_t>(col);
+            slot.row = static_cast<std::uint8_t>(row);
+            slot.value = avg;
+            cell.piece = hidden;
+            cell.cover = FaceDown;
+        }
+    }
+
+    savedBlackUp.CopyTo(game.m_blackUp);
+    savedWhiteUp.CopyTo(game.m_whiteUp);
+}
+
+bool CFlipChooser::Take(Board& board, CPosition& game, Side engineSide, const FlipCandidate* list, int count)
+{
+    if (count <= 0)
+        return false;
+    int best = -1;
+    int bestValue = -77777;
+    for (int i = 0; i < count; ++i) {
+        if (list[i].value > bestValue) {
+            bestValue = list[i].value;
+            best = i;
+        }
+    }
+    if (best < 0)
+        return false;
+    const int col = list[best].col;
+    const int row = list[best].row;
+    BoardCell& cell = board[row][col];
+    // A stale candidate (the square was flipped since) must not touch the lists.
+    if (cell.cover != FaceDown || cell.piece == 0)
+        return false;
+    cell.cover = FaceUp;
+    game.m_stack.PushFlip(MakeSquare(col, row), engineSide);
+    game.PieceRevealed(cell.piece);
+    return true;
+}
+
+bool CFlipChooser::TakeSafe(Board& board, CPosition& game, Side engineSide)
+{
+    return Take(board, game, engineSide, m_safeFlips, m_safeCount);
+}
+
+bool CFlipChooser::TakeDangerous(Board& board, CPosition& game, Side engineSide)
+{
+    return Take(board, game, engineSide, m_dangerousFlips, m_dangerousCount);
+}
