@@ -13,6 +13,8 @@ struct SelfplayOptions {
     std::string white = "combined/0";
     std::uint32_t seed = 1;
     int maxPlies = 400;
+    int drawPlies = 0;               // no-progress draw after this many plies; 0 off
+    std::string repetition = "off";  // third-repetition draw: on or off
 };
 
 struct PlayOptions {

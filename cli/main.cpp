@@ -55,6 +55,9 @@ int main(int argc, char** argv)
     selfplay->add_option("--white", selfplayOptions.white, "ENGINE/LEVEL of White (level 0..2)")->required();
     selfplay->add_option("--seed", selfplayOptions.seed, "seed of the deals and draws")->required();
     selfplay->add_option("--max-plies", selfplayOptions.maxPlies, "ply cap of a game (default 400)");
+    selfplay->add_option("--draw-plies", selfplayOptions.drawPlies,
+        "draw after this many plies without a flip or capture (0 off, the default)");
+    selfplay->add_option("--repetition", selfplayOptions.repetition, "draw at the third repetition: on or off (default)");
 
     PlayOptions playOptions;
     auto* play = app.add_subcommand("play", "the computer plays both sides of a record");

@@ -58,6 +58,7 @@ int RunPlay(const PlayOptions& options)
     game.SetRandomSource([] { return 99; }, [] {});
     game.SetSynchronousTurns(true);
     game.SetMode(HumanVsComputer);
+    game.SetDrawRules(DrawRules{0, false});
     game.SetLevel(options.level, options.baseDepth);
     view.m_openChoices.push_back(options.file);
     view.m_answers.push_back(true);

@@ -50,6 +50,10 @@ int RunSelfplay(const SelfplayOptions& options)
         throw CCliError("--games must be at least 1");
     if (options.maxPlies < 1)
         throw CCliError("--max-plies must be at least 1");
+    if (options.drawPlies < 0)
+        throw CCliError("--draw-plies must not be negative");
+    if (options.repetition != "on" && options.repetition != "off")
+        throw CCliError("--repetition must be on or off, got '" + options.repetition + "'");
     const PlayerChoice players[2] = {ParsePlayer(options.black, "black"), ParsePlayer(options.white, "white")};
 
     CHeadlessView view;
@@ -59,11 +63,13 @@ int RunSelfplay(const SelfplayOptions& options)
     game.SetRandomSource([&random] { return static_cast<int>(random() & 0x7FFFFFFF); }, [] {});
     game.SetSynchronousTurns(true);
     game.SetMode(HumanVsComputer);
+    game.SetDrawRules(DrawRules{options.drawPlies, options.repetition == "on"});
 
     std::vector<double> allTurns;
     double longestOverall = 0.0;
     int wins[2] = {0, 0};
     int unfinished = 0;
+    int draws = 0;
 
     for (int g = 1; g <= options.games; ++g) {
         // Black moves first: it is the human's side when the game starts.
@@ -99,7 +105,10 @@ int RunSelfplay(const SelfplayOptions& options)
         }
 
         std::string winner = "unfinished";
-        if (game.State().gamesDecided != decided) {
+        if (game.State().gamesDecided != decided && game.State().lastWinner == NoWinner) {
+            winner = "draw";
+            ++draws;
+        } else if (game.State().gamesDecided != decided) {
             winner = game.State().lastWinner == White ? "white" : "black";
             wins[game.State().lastWinner == White ? 1 : 0]++;
         } else {
@@ -118,7 +127,7 @@ int RunSelfplay(const SelfplayOptions& options)
         median = n % 2 ? allTurns[n / 2] : (allTurns[n / 2 - 1] + allTurns[n / 2]) / 2.0;
     }
     nlohmann::ordered_json summary = {{"games", options.games}, {"black_wins", wins[0]}, {"white_wins", wins[1]},
-        {"unfinished", unfinished}, {"median_turn_ms", static_cast<long long>(median + 0.5)},
+        {"draws", draws}, {"unfinished", unfinished}, {"median_turn_ms", static_cast<long long>(median + 0.5)},
         {"longest_turn_ms", static_cast<long long>(longestOverall + 0.5)}};
     std::cout << summary.dump() << std::endl;
     return 0;

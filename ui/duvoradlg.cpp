@@ -143,7 +143,7 @@ void CDuvoraDlg::BuildMenu()
         return action;
     };
     QMenu* play = m_menuBar->addMenu(QStringLiteral("操作"));
-    add(play, "新来一局", 32771, [this] { Command([this] { m_controller->OnReplay(); }); });
+    add(play, "新来一局", 32771, [this] { NewGameCommand(&CGameController::OnReplay); });
     play->addSeparator();
     add(play, "保存", 32781, [this] { Command([this] { m_controller->OnSaveRecord(); }); });
     add(play, "载入", 32782, [this] { Command([this] { m_controller->OnLoadRecord(); }); });
@@ -227,9 +227,12 @@ void CDuvoraDlg::BuildControls(QWidget* client)
         connect(button(id), &QAbstractButton::clicked, this,
                 [this, handler] { Command([this, handler] { (m_controller.get()->*handler)(); }); });
     };
-    wire(1014, &CGameController::OnDebugSwitch);
+    auto wireNewGame = [this, &button](int id, void (CGameController::*handler)()) {
+        connect(button(id), &QAbstractButton::clicked, this, [this, handler] { NewGameCommand(handler); });
+    };
+    wireNewGame(1014, &CGameController::OnDebugSwitch);
     wire(1015, &CGameController::OnTakeBack);
-    wire(1016, &CGameController::OnReplay);
+    wireNewGame(1016, &CGameController::OnReplay);
     wire(1017, &CGameController::OnDemo);
     wire(1021, &CGameController::OnSwapSides);
     wire(1022, &CGameController::OnLoadRecord);
@@ -298,7 +301,56 @@ void CDuvoraDlg::SetControlText(int controlId, const std::string& text)
         button->setText(FromUtf8(text));
 }
 
-void CDuvoraDlg::SetTitle(const std::string& text) { setWindowTitle(FromUtf8(text)); }
+// The controller names the mode at every new game, once the board is dealt
+// or loaded: that board is the one the game in progress is measured against.
+void CDuvoraDlg::SetTitle(const std::string& text)
+{
+    setWindowTitle(FromUtf8(text));
+    if (m_controller)
+        m_startBoard = m_controller->State().board;
+}
+
+bool CDuvoraDlg::IsGameInProgress() const
+{
+    if (m_controller->TakeBackRing().Count() > 0)
+        return true;
+    // The ring keeps only the last actions and a take-back empties it, so a
+    // board unlike the start still holds actions. A lift is not an action.
+    const auto shown = [](const BoardCell& cell) { return cell.cover == Lifted ? FaceUp : cell.cover; };
+    const Board& board = m_controller->State().board;
+    for (int row = 0; row < BoardRows; ++row)
+        for (int col = 0; col < BoardCols; ++col) {
+            const BoardCell& now = board[row][col];
+            const BoardCell& start = m_startBoard[row][col];
+            if (now.piece != start.piece || shown(now) != shown(start))
+                return true;
+        }
+    return false;
+}
+
+bool CDuvoraDlg::ConfirmAbandon()
+{
+    if (!m_controller || !IsGameInProgress())
+        return true;
+    // A second close while the question is open waits for its answer.
+    if (m_askingAbandon)
+        return false;
+    m_askingAbandon = true;
+    const bool yes = AskYesNo("是否放弃当前棋局?", "友情提醒");
+    m_askingAbandon = false;
+    return yes;
+}
+
+// While the computer thinks the controller refuses a new game with its
+// notice, so there is nothing to ask.
+void CDuvoraDlg::NewGameCommand(void (CGameController::*handler)())
+{
+    Command([this, handler] {
+        if (!m_controller->State().computerThinking && !ConfirmAbandon())
+            return;
+        Command([this, handler] { (m_controller.get()->*handler)(); });
+    });
+}
 
 void CDuvoraDlg::PlaySoundFile(const std::filesystem::path& file) { m_sound->Play(file); }
 
@@ -416,6 +468,10 @@ void CDuvoraDlg::RenderFrame()
 void CDuvoraDlg::done(int result)
 {
     if (!m_closing) {
+        // Esc, the close box and 退出 all come here; on No the window stays
+        // and QDialog ignores the close event.
+        if (!ConfirmAbandon())
+            return;
         m_closing = true;
         m_timer->stop();
         // Stops a running search at once and joins the worker.

@@ -71,6 +71,12 @@ private:
     void WatchMouse(QWidget* root);
     void SyncDifficulty();
     void RenderFrame();
+    // At least one action since the deal or the load.
+    bool IsGameInProgress() const;
+    // True when nothing is in progress or the player agrees to give it up.
+    bool ConfirmAbandon();
+    // 重玩 and 调试: they deal a new game, so they ask like closing does.
+    void NewGameCommand(void (CGameController::*handler)());
     // Runs a controller command unless the window is closing.
     template <typename F>
     void Command(F&& f);
@@ -86,6 +92,8 @@ private:
     QCheckBox* m_imageCheck = nullptr;
     QButtonGroup* m_difficultyGroup = nullptr;
     QHash<int, QWidget*> m_controls;   // by control number
+    Board m_startBoard = {};            // as the current game began
+    bool m_askingAbandon = false;
     bool m_closing = false;
     bool m_frameRequested = false;
     bool m_rendering = false;

@@ -183,7 +183,7 @@ TEST(AssetPictures, SparkStripHasOneSharedMaskAndFourVisibleColours)
 TEST(AssetSounds, AreShortMono16BitPcmWithoutClicksOrClipping)
 {
     const char* names[] = {"king.wav", "bishop.wav", "elephant.wav", "horse.wav", "car.wav", "canon.wav",
-                           "pawn.wav", "move.wav",   "win.wav",      "fail.wav",  "click.wav", "fire.wav"};
+                           "pawn.wav", "move.wav",   "win.wav",      "fail.wav",  "click.wav", "fire.wav", "draw.wav"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const std::vector<unsigned char> b = ReadBytes(Dir + "/sound/" + name);

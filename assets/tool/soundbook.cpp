@@ -77,6 +77,7 @@ std::vector<CSoundBook::Entry> CSoundBook::MakeAll() const
         {"horse.wav", Horse()},     {"car.wav", Car()},       {"canon.wav", Canon()},
         {"pawn.wav", Pawn()},       {"move.wav", Move()},     {"win.wav", Win()},
         {"fail.wav", Fail()},       {"click.wav", Click()},   {"fire.wav", Fire()},
+        {"draw.wav", Draw()},
     };
 }
 
@@ -273,4 +274,16 @@ CSynth CSoundBook::Fire() const
     s.AddNoise(hiss);
     s.AddCrackle(0.12, 0.9, 70.0, 0.9);
     return Finish(s, 0.11, 0.7);
+}
+
+CSynth CSoundBook::Draw() const
+{
+    // Two calm notes a fifth apart, sounded again together: nobody won.
+    CSynth s(0.9, 113);
+    const double a4 = 440.0;
+    Note(s, 0.0, a4, 0.4, 0.18);
+    Note(s, 0.16, a4 * 1.4983, 0.4, 0.18);
+    Note(s, 0.34, a4, 0.3, 0.3);
+    Note(s, 0.34, a4 * 1.4983, 0.3, 0.3);
+    return Finish(s, 0.08, 0.5);
 }

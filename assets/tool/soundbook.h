@@ -28,6 +28,7 @@ public:
     CSynth Move() const;
     CSynth Win() const;
     CSynth Fail() const;
+    CSynth Draw() const;
     CSynth Click() const;
     CSynth Fire() const;
 };

@@ -197,6 +197,7 @@ bool CComputerPlayer::Flip(bool safe)
     m_game.ShowCounts();
     m_game.SetText(AnalysisControl, safe ? SafeFlip : DangerousFlip);
     GiveTurnBack();
+    m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();
     m_game.ApplyDepthRule();
     m_game.view.Repaint();

@@ -9,6 +9,7 @@
 // (state.computerThinking), when the window thread leaves them alone.
 
 #include "animation.h"
+#include "drawwatch.h"
 #include "gamesounds.h"
 #include "gamestate.h"
 #include "gametexts.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 // How the last computer turn ended, for the command line and tests.
@@ -39,11 +41,12 @@ struct ComputerTurnReport {
 };
 
 struct GameContext {
-    explicit GameContext(CGameView& v)
-        : view(v)
-        , sounds(v)
-    {
-    }
+    explicit GameContext(CGameView& v);
+
+    // Without a source of their own the draws come from a generator that is
+    // reseeded from the calendar time; without a clock, the steady clock.
+    void SetRandomSource(std::function<int()> next, std::function<void()> seedFromClock);
+    void SetTickClock(std::function<std::uint32_t()> clock);
 
     CGameView& view;
     CGameSounds sounds;
@@ -55,18 +58,32 @@ struct GameContext {
     CFireworks fireworks;
     ComputerTurnReport lastTurn;
     std::string analysisText;
+    DrawRules drawRules;
+    CDrawWatch drawWatch;
     // The random source (a non-negative int a call), its reseeding where the
     // game reseeds from the calendar, and the millisecond tick clock.
     std::function<int()> draw;
     std::function<void()> reseed;
     std::function<std::uint32_t()> tick;
+    std::mt19937 defaultRandom;
 
     void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
     // The status line names the side to move.
     void ShowTurnText()
     {
-        SetText(StatusControl, gametext::StatusText(!state.sideUndecided, state.mode != HumanVsHuman,
-                                   state.humanSide, state.SideToMove()));
+        std::string text = gametext::StatusText(!state.sideUndecided, state.mode != HumanVsHuman, state.humanSide,
+                                                state.SideToMove());
+        const int left = drawWatch.PliesLeft(drawRules);
+        if (left > 0 && left <= 10)
+            text += gametext::Format(gametext::DrawCountdown, left);
+        SetText(StatusControl, text);
+    }
+    // Material that only flips and captures change: face-down and all pieces.
+    int Material() const
+    {
+        const int down = position->m_blackDown.Count() + position->m_whiteDown.Count();
+        const int up = position->m_blackUp.Count() + position->m_whiteUp.Count();
+        return down * 64 + down + up;
     }
     void ClearAnalysis()
     {

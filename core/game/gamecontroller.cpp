@@ -11,19 +11,14 @@
 #include "../search/enginefactory.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
 using namespace gametext;
 
 CGameController::CGameController(CGameView& view)
     : m_game(view)
-    , m_defaultRandom(static_cast<std::uint32_t>(std::time(nullptr)))
 {
     std::error_code ec;
     m_game.sounds.SetStartDir(std::filesystem::current_path(ec));
-    SetRandomSource(nullptr, nullptr);
-    SetTickClock(nullptr);
 }
 
 CGameController::~CGameController() { Shutdown(); }
@@ -45,31 +40,12 @@ void CGameController::Initialise()
 // ---------------------------------------------------------------------------
 // Injection points
 
-// Without a source of its own the game draws from a generator that it
-// reseeds from the calendar time.
 void CGameController::SetRandomSource(std::function<int()> next, std::function<void()> seedFromClock)
 {
-    const bool ownDraws = static_cast<bool>(next);
-    m_game.draw = ownDraws ? std::move(next) : [this] { return static_cast<int>(m_defaultRandom() & 0x7FFFFFFF); };
-    if (seedFromClock)
-        m_game.reseed = std::move(seedFromClock);
-    else if (ownDraws)
-        m_game.reseed = [] {};
-    else
-        m_game.reseed = [this] { m_defaultRandom.seed(static_cast<std::uint32_t>(std::time(nullptr))); };
+    m_game.SetRandomSource(std::move(next), std::move(seedFromClock));
 }
 
-void CGameController::SetTickClock(std::function<std::uint32_t()> clock)
-{
-    if (clock) {
-        m_game.tick = std::move(clock);
-        return;
-    }
-    m_game.tick = [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-    };
-}
+void CGameController::SetTickClock(std::function<std::uint32_t()> clock) { m_game.SetTickClock(std::move(clock)); }
 
 void CGameController::SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
 
@@ -128,6 +104,7 @@ void CGameController::StartGame()
     RebuildPieceLists();
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
+    m_game.drawWatch.Reset(s.board, s.SideToMove());
     m_game.ShowTurnText();
     SetDemoButton(DemoStart);
     m_demo.Stop();
@@ -188,13 +165,17 @@ void CGameController::OnBoardClick(int x, int y)
 {
     if (m_demo.On() || RefuseWhileThinking())
         return;
+    const int before = m_game.Material();
     const PointerResult result = m_input.Click(x, y);
     if (result == PointerResult::Ignored)
         return;
     if (result == PointerResult::Moved && CheckGameOver())
         return;
-    if (result == PointerResult::Moved || result == PointerResult::Flipped)
+    if (result == PointerResult::Moved || result == PointerResult::Flipped) {
+        if (DrawnBy(before, 1 - m_game.state.SideToMove()))
+            return;
         HandOverAfterHuman(result == PointerResult::Moved);
+    }
     m_game.ShowTurnText();
     m_game.view.Repaint();
 }
@@ -231,9 +212,18 @@ void CGameController::PlayComputerTurnNow()
 
 void CGameController::LandFlyingPiece()
 {
+    const int before = m_game.Material();
     m_computer.Land();
-    if (!CheckGameOver())
+    if (!CheckGameOver() && !DrawnBy(before, m_game.state.humanSide))
         m_computer.EndTurn();
+}
+
+bool CGameController::DrawnBy(int materialBefore, Side toMove)
+{
+    if (JudgeDraw(m_game, materialBefore, toMove) == GameEnd::None)
+        return false;
+    StartNextGame();
+    return true;
 }
 
 bool CGameController::CheckGameOver()
@@ -257,6 +247,7 @@ void CGameController::OnTakeBack()
         // lift pointing at a square that changed.
         m_input.Cancel();
         TakeBackTwoActions(m_game.state.board, *m_game.position);
+        m_game.drawWatch.TakeBack(2);
     }
     m_game.ShowCounts();
     m_game.ShowTurnText();
@@ -357,11 +348,11 @@ void CGameController::OnSettings()
     GameState& s = m_game.state;
     m_settings.m_searchDepth = s.baseDepth;
     m_settings.m_gameMode = s.mode;
+    m_settings.m_drawPlies = m_game.drawRules.noProgressPlies;
+    m_settings.m_repetition = m_game.drawRules.repetition;
     m_game.view.RunSettingsDialog(m_settings);
-    // Engines need a root depth of 1..14 and the depth rule adds up to 4.
-    m_settings.m_searchDepth = std::clamp(m_settings.m_searchDepth, 1, 10);
-    m_settings.m_engineIndex = std::clamp(m_settings.m_engineIndex, 0, 5);
-    m_settings.m_gameMode = std::clamp(m_settings.m_gameMode, 0, 2);
+    ClampSettings(m_settings);
+    m_game.drawRules = DrawRules{m_settings.m_drawPlies, m_settings.m_repetition};
     s.baseDepth = m_settings.m_searchDepth;
     if (s.mode != m_settings.m_gameMode)
         m_game.ClearAnalysis();   // it spoke of a game of the other mode

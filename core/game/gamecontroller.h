@@ -31,7 +31,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 class CGameController {
@@ -85,6 +84,9 @@ public:
     void OnSettings();
 
     // --- Commands of the command line, the soak and tests -----------------
+    // The draw rules of the games from now on (the game's default: 60
+    // plies, repetition on).
+    void SetDrawRules(const DrawRules& rules) { m_game.drawRules = rules; }
     // A new game with the current deal option, mode and engine kind.
     void StartGame();
     // A new game on this board, the human playing humanSide and to move.
@@ -128,6 +130,7 @@ public:
     const CLList& PieceList(Side side, bool faceDown) const { return m_game.PieceList(side, faceDown); }
     const CStack& TakeBackRing() const { return m_game.position->m_stack; }
     const GameSettingsValues& Settings() const { return m_settings; }
+    const DrawRules& GetDrawRules() const { return m_game.drawRules; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }
     const std::string& DebugButtonText() const { return m_debugButtonText; }
     const std::string& DemoButtonText() const { return m_demoButtonText; }
@@ -145,6 +148,9 @@ private:
     // A side with no piece left: the message, and a new game or the
     // fireworks. True when the game ended.
     bool CheckGameOver();
+    // Records the action just played (toMove moves next); true when it drew
+    // the game, which then shows the draw and starts the next game.
+    bool DrawnBy(int materialBefore, Side toMove);
     void SwapSides(bool fromCommand);
     // The game after a decided one, with the deal option in force before a
     // record was loaded.
@@ -163,5 +169,4 @@ private:
     int m_dealBeforeLoad = RandomDeal;
 
     std::function<CSearchEngine*(int)> m_engineFactory;
-    std::mt19937 m_defaultRandom;
 };

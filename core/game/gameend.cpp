@@ -1,4 +1,4 @@
-// Judging a game over by the pieces left, and its message.
+// Judging a game over by the pieces left or the draw rules, and its message.
 #include "gameend.h"
 
 using namespace gametext;
@@ -30,4 +30,19 @@ GameEnd JudgeGameEnd(GameContext& game)
         return GameEnd::Fireworks;
     }
     return GameEnd::None;
+}
+
+GameEnd JudgeDraw(GameContext& game, int materialBefore, Side toMove)
+{
+    const DrawRules& rules = game.drawRules;
+    const bool progress = game.Material() != materialBefore;
+    const DrawVerdict verdict = game.drawWatch.Record(game.state.board, toMove, progress, rules);
+    if (verdict == DrawVerdict::None)
+        return GameEnd::None;
+    game.sounds.Play(SoundDraw);
+    game.view.ShowMessage(verdict == DrawVerdict::NoProgress ? Format(DrawByPlies, rules.noProgressPlies)
+                                                             : std::string(DrawByRepetition),
+        "", MessageIcon::None);
+    game.DecideWin(NoWinner);
+    return GameEnd::NextGame;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The end of a game by its pieces: a side with no piece left, face up or
-// face down, has lost. Shows the message with its sound and counts the win;
-// a human win starts the fireworks, any other end wants the next game.
+// The end of a game: by its pieces (a side with no piece left, face up or
+// face down, has lost) or by the draw rules. Shows the message with its
+// sound and counts the result; a human win starts the fireworks, any other
+// end wants the next game.
 
 #include "gamecontext.h"
 
@@ -12,3 +13,8 @@ enum class GameEnd {
 };
 
 GameEnd JudgeGameEnd(GameContext& game);
+
+// Records the action just played with the draw rules (a flip or capture,
+// seen in the material, is progress; toMove moves next). A draw shows its
+// message and sound and counts as a decided game with no winner.
+GameEnd JudgeDraw(GameContext& game, int materialBefore, Side toMove);

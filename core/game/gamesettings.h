@@ -1,10 +1,21 @@
 #pragma once
 // The values the settings dialog edits: the base search depth, the engine
-// kind (index into the engine table, 0..5) and the game mode (0 human
-// against computer, 1 two humans, 2 melee). Plain data, no window.
+// kind (index into the engine table, 0..5), the game mode (0 human against
+// computer, 1 two humans, 2 melee) and the draw rules (plies without a flip
+// or capture, 0 for none; the third repetition). Plain data, no window.
 
 struct GameSettingsValues {
     int m_searchDepth = 5;
     int m_engineIndex = 5;
     int m_gameMode = 0;
+    int m_drawPlies = 60;
+    bool m_repetition = true;
 };
+
+// The ply counts the no-progress rule offers; 0 turns it off.
+inline constexpr int DrawPlyChoices[5] = {0, 40, 60, 120, 180};
+
+// Brings values from the dialog into range: engines need a root depth of
+// 1..14 and the depth rule adds up to 4, so the base depth is 1..10; a ply
+// count that is not offered turns the rule off.
+void ClampSettings(GameSettingsValues& settings);

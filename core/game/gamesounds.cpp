@@ -21,6 +21,8 @@ std::filesystem::path CGameSounds::Path(int index) const
         name = "click.wav";
     else if (index == SoundFire)
         name = "fire.wav";
+    else if (index == SoundDraw)
+        name = "draw.wav";
     if (!name)
         return {};
     return m_startDir / "sound" / name;

@@ -2,7 +2,8 @@
 // CGameSounds: the game's sound indices and their wave files under the
 // start folder's "sound" directory, played through the view.
 //   1..14  the kind of the moving piece (a capture)
-//   20 move, 21 win, 22 fail, 23 click (a flip by the human), 24 fireworks
+//   20 move, 21 win, 22 fail, 23 click (a flip by the human), 24 fireworks,
+//   25 draw
 //   0 has no file (the computer's flip is silent)
 
 #include "gameview.h"
@@ -14,6 +15,7 @@ constexpr int SoundWin = 21;
 constexpr int SoundFail = 22;
 constexpr int SoundClick = 23;
 constexpr int SoundFire = 24;
+constexpr int SoundDraw = 25;
 
 class CGameSounds {
 public:

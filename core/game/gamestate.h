@@ -5,6 +5,8 @@
 
 #include "../rules/types.h"
 
+constexpr Side NoWinner = -1;
+
 enum GameMode : int { HumanVsComputer = 0, HumanVsHuman = 1, Melee = 2 };
 
 // Deal options of the next new game.
@@ -46,9 +48,10 @@ struct GameState {
     bool demoOn = false;
     bool celebrating = false;    // the fireworks of a human win are running
     LiftState lift;
-    // Games decided since construction and the winner of the last (-1 none).
+    // Games decided since construction, draws included, and the winner of
+    // the last (NoWinner before any and after a draw).
     int gamesDecided = 0;
-    Side lastWinner = -1;
+    Side lastWinner = NoWinner;
 
     Side SideToMove() const { return humanToMove ? humanSide : 1 - humanSide; }
 };

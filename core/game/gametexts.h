@@ -28,6 +28,9 @@ inline constexpr const char* DebugOff = "正式";
 // printf-style formatting into a std::string (texts stay under 512 bytes).
 std::string Format(const char* format, ...);
 
+inline constexpr const char* DrawByPlies = "和棋：连续%d步未翻子、未吃子";
+inline constexpr const char* DrawByRepetition = "和棋：同一局面出现三次";
+inline constexpr const char* DrawCountdown = "，距和棋还有%d步";
 inline constexpr const char* WelcomeText = "欢迎使用本系统，祝您旗开得胜！";
 
 // "  轮到黑方下" or "  轮到白方下".

@@ -431,8 +431,8 @@ TEST_F(CommandTest, SoundsAreBuiltFromTheStartDirectory)
     };
     const Case cases[] = {
         {5, "car.wav"}, {12, "car.wav"}, {3, "elephant.wav"}, {14, "pawn.wav"}, {20, "move.wav"},
-        {21, "win.wav"}, {22, "fail.wav"}, {23, "click.wav"}, {24, "fire.wav"},
-        {0, nullptr}, {15, nullptr}, {19, nullptr}, {25, nullptr}, {255, nullptr},
+        {21, "win.wav"}, {22, "fail.wav"}, {23, "click.wav"}, {24, "fire.wav"}, {25, "draw.wav"},
+        {0, nullptr}, {15, nullptr}, {19, nullptr}, {26, nullptr}, {255, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

@@ -88,6 +88,8 @@ protected:
         m_game = std::make_unique<CGameController>(m_view);
         m_game->SetRandomSource([this] { return NextDraw(); }, [this] { ++m_seeds; });
         m_game->SetTickClock([this] { return m_now.load(); });
+        // Draws only where a test asks for them.
+        m_game->SetDrawRules(DrawRules{0, false});
     }
     ~ControllerTest() override { m_game.reset(); }
 

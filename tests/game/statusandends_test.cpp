@@ -72,10 +72,10 @@ TEST_F(StatusTest, ALoadedGameNamesThePlayersColourAndTheSideToMove)
 
 TEST_F(StatusTest, TakingBackToTheAllFaceDownStartKeepsThePlayersColour)
 {
-    Click(0, 0);   // the first flip decides the colour
-    const Side human = m_game->State().humanSide;
     m_script.best = Flip(0);
     m_script.second = Flip(0);
+    Click(0, 0);   // the first flip decides the colour
+    const Side human = m_game->State().humanSide;
     FinishWorker();
     ASSERT_EQ(m_game->TakeBackRing().Count(), 2);
     m_view.SetControlText(StatusControl, "stale");

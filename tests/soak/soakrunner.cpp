@@ -44,6 +44,8 @@ CSoakRunner::CSoakRunner(std::uint32_t seed, int maxPlies)
     // Each new game makes a throw-away engine; a cheap one, since the
     // players' engines are swapped in before every turn.
     m_game->SetEngineFactory([](int) { return CreateEngineByIndex(1); });
+    // The schedule's games end by their pieces or the ply cap, as they always have.
+    m_game->SetDrawRules(DrawRules{0, false});
     m_game->Initialise();
 }
 

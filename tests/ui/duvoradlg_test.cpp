@@ -11,6 +11,7 @@
 #include "uitestsupport.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,42 @@ QString CountLine(bool black, const std::array<int, 7>& counts)
 
 constexpr std::array<int, 7> FullSide{1, 2, 2, 2, 2, 2, 5};
 constexpr std::array<int, 7> NoPieces{0, 0, 0, 0, 0, 0, 0};
+
+// Answers every message box shown while it lives with one button and keeps
+// what the last one showed. Unlike OnNextModal it goes with its scope, so a
+// question that never comes leaves nothing to answer a later box.
+struct CQuestionAnswerer {
+    explicit CQuestionAnswerer(QMessageBox::StandardButton answer)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++m_asked;
+            m_text = box->text();
+            m_title = box->windowTitle();
+            m_buttons = box->standardButtons();
+            m_defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(answer)->click();
+        });
+        m_timer.start();
+    }
+    QTimer m_timer;
+    int m_asked = 0;
+    QString m_text;
+    QString m_title;
+    QMessageBox::StandardButtons m_buttons;
+    bool m_defaultIsNo = false;
+};
+
+// The ways of leaving the game in progress: closing the window, or a new game.
+const char* const LeaveActions[] = {"escape",        "close box",     "exit button", "exit menu",
+                                    "replay button", "new game menu", "debug button"};
+bool ClosesTheWindow(const QString& action)
+{
+    return action == "escape" || action == "close box" || action.startsWith("exit");
+}
 
 }  // namespace
 
@@ -176,6 +213,45 @@ private:
         QVERIFY(Game().State().lift.active);
         MoveTo(CellCentre(toRow, toCol));
         Click(CellCentre(toRow, toCol));
+    }
+
+    // Two humans, chosen in the settings dialog; the mode holds from the
+    // next game on.
+    void ChooseTwoHumans()
+    {
+        OnNextModal<CSetDialog>([](CSetDialog* dialog) {
+            dialog->findChild<QRadioButton*>("1002")->click();
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        MenuAction(32775)->trigger();
+        QCOMPARE(Game().State().mode, int(HumanVsHuman));
+    }
+
+    // Leaves the game one of the LeaveActions ways. Result: for the close
+    // box whether the close event was accepted, else whether the window is
+    // hidden.
+    bool Leave(const QString& action)
+    {
+        if (action == "escape") {
+            QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+        } else if (action == "close box") {
+            QCloseEvent event;
+            QApplication::sendEvent(m_dlg.get(), &event);
+            return event.isAccepted();
+        } else if (action == "exit button") {
+            Control<QPushButton>(1024)->click();
+        } else if (action == "exit menu") {
+            MenuAction(32774)->trigger();
+        } else if (action == "replay button") {
+            Control<QPushButton>(1016)->click();
+        } else if (action == "new game menu") {
+            MenuAction(32771)->trigger();
+        } else if (action == "debug button") {
+            Control<QPushButton>(1014)->click();
+        } else {
+            qFatal("unknown action");
+        }
+        return !m_dlg->isVisible();
     }
 
     // In a melee deal White, the human, takes any Black piece it can.
@@ -418,7 +494,7 @@ private slots:
         }
         QVERIFY2(sawFlight, "no face-down piece is left, so the computer moves");
         QVERIFY(!Game().State().computerThinking);
-        QCOMPARE(Text(StatusControl), QStringLiteral("  轮到白方下"));
+        QCOMPARE(Text(StatusControl), QStringLiteral("你执白，  轮到白方下"));
         QVERIFY2(QRegularExpression(QStringLiteral("^共访问\\d+个结点,花费\\d+\\.\\d{3}秒$"))
                      .match(Text(StatsControl))
                      .hasMatch(),
@@ -450,6 +526,8 @@ private slots:
         QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:混战"));
         PlayAnyWhiteCapture();
         QVERIFY(Game().State().computerThinking);
+        // The question comes first; the search goes on while it is open.
+        CQuestionAnswerer answer(QMessageBox::Yes);
         if (how == "close")
             m_dlg->close();
         else if (how == "button")
@@ -458,12 +536,134 @@ private slots:
             MenuAction(32774)->trigger();
         else
             QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+        QCOMPARE(answer.m_asked, 1);
         QVERIFY(!m_dlg->isVisible());
         // Nothing the stopped worker posted reaches the game any more.
         const Board board = Game().State().board;
         QTest::qWait(50);
         QVERIFY(Game().State().board == board);
         QVERIFY(Game().State().computerThinking);
+    }
+
+    void leavingAGameInProgressAsksFirst_data()
+    {
+        QTest::addColumn<QString>("play");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("yes");
+        for (const char* action : LeaveActions)
+            for (const bool yes : {false, true})
+                QTest::addRow("one flip, %s, %s", action, yes ? "yes" : "no") << "one flip" << action << yes;
+        // Ten actions fill the ring; five take-backs empty it, and the first
+        // two flips still stand.
+        QTest::newRow("past the ring, escape, no") << "past the ring" << "escape" << false;
+        QTest::newRow("past the ring, exit button, yes") << "past the ring" << "exit button" << true;
+        QTest::newRow("past the ring, debug button, no") << "past the ring" << "debug button" << false;
+    }
+    void leavingAGameInProgressAsksFirst()
+    {
+        QFETCH(QString, play);
+        QFETCH(QString, action);
+        QFETCH(bool, yes);
+        ChooseTwoHumans();
+        Control<QPushButton>(1016)->click();
+        Click(CellCentre(0, 0));
+        if (play == "past the ring") {
+            for (int i = 1; i < 12; ++i)
+                Click(CellCentre(i / 8, i % 8));
+            QCOMPARE(Game().TakeBackRing().Count(), 10);
+            for (int i = 0; i < 5; ++i)
+                Control<QPushButton>(1015)->click();
+            QCOMPARE(Game().State().board[0][1].cover, std::int32_t(FaceUp));
+        }
+        const int ring = Game().TakeBackRing().Count();
+        QCOMPARE(ring, play == "past the ring" ? 0 : 1);
+        const Board before = Game().State().board;
+
+        CQuestionAnswerer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        const bool left = Leave(action);
+        QCOMPARE(answer.m_asked, 1);
+        QCOMPARE(answer.m_text, QStringLiteral("是否放弃当前棋局?"));
+        QCOMPARE(answer.m_title, QStringLiteral("友情提醒"));
+        QCOMPARE(answer.m_buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+        QVERIFY(answer.m_defaultIsNo);
+        if (ClosesTheWindow(action)) {
+            QCOMPARE(left, yes);
+            QCOMPARE(m_dlg->isVisible(), !yes);
+        } else {
+            QVERIFY(m_dlg->isVisible());
+        }
+        if (!yes) {
+            QVERIFY(Game().State().board == before);
+            QCOMPARE(Game().TakeBackRing().Count(), ring);
+            QCOMPARE(Text(DebugButton), QStringLiteral("调试"));
+            QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人人大战"));
+            // The game goes on.
+            Click(CellCentre(3, 7));
+            QCOMPARE(Game().State().board[3][7].cover, std::int32_t(FaceUp));
+        } else if (action == "debug button") {
+            QCOMPARE(Text(DebugButton), QStringLiteral("正式"));
+            QCOMPARE(Game().State().board[3][3], (BoardCell{WhiteCar, FaceUp}));
+        } else if (!ClosesTheWindow(action)) {
+            QCOMPARE(Game().TakeBackRing().Count(), 0);
+            for (int r = 0; r < BoardRows; ++r)
+                for (int c = 0; c < BoardCols; ++c)
+                    QCOMPARE(Game().State().board[r][c].cover, std::int32_t(FaceDown));
+        }
+    }
+
+    void leavingWithNoActionSinceTheStartAsksNothing_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("action");
+        for (const char* action : LeaveActions)
+            QTest::addRow("first deal, %s", action) << "first deal" << action;
+        QTest::newRow("loaded, escape") << "loaded" << "escape";
+        QTest::newRow("loaded, replay button") << "loaded" << "replay button";
+        QTest::newRow("piece lifted, escape") << "lifted" << "escape";
+        QTest::newRow("taken back to the deal, close box") << "taken back" << "close box";
+        QTest::newRow("taken back to the deal, debug button") << "taken back" << "debug button";
+        QTest::newRow("next game after play, exit button") << "next game" << "exit button";
+        QTest::newRow("next game after play, debug button") << "next game" << "debug button";
+    }
+    void leavingWithNoActionSinceTheStartAsksNothing()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, action);
+        if (start == "loaded")
+            LoadPosition({{0, 0, WhiteCar}, {0, 1, BlackPawn}, {2, 5, BlackHorse}});
+        ChooseTwoHumans();   // so that a new game shows in the title
+        if (start == "taken back") {
+            Control<QPushButton>(1016)->click();
+            Click(CellCentre(0, 0));
+            Click(CellCentre(0, 1));
+            Control<QPushButton>(1015)->click();
+            QCOMPARE(Game().TakeBackRing().Count(), 0);
+        } else if (start == "lifted") {
+            Control<QPushButton>(1014)->click();   // the test position, all face up
+            Click(CellCentre(3, 3));
+            QVERIFY(Game().State().lift.active);
+        } else if (start == "next game") {
+            Control<QPushButton>(1016)->click();
+            Click(CellCentre(0, 0));
+            CQuestionAnswerer yes(QMessageBox::Yes);
+            Control<QPushButton>(1016)->click();
+            QCOMPARE(yes.m_asked, 1);
+            QCOMPARE(Game().TakeBackRing().Count(), 0);
+        }
+        const bool twoHumansAlready = m_dlg->windowTitle() == QStringLiteral("Duvora:人人大战");
+        QCOMPARE(twoHumansAlready, start == "taken back" || start == "next game");
+
+        CQuestionAnswerer answer(QMessageBox::No);
+        const bool left = Leave(action);
+        QCOMPARE(answer.m_asked, 0);
+        if (ClosesTheWindow(action)) {
+            QVERIFY(left);
+            QVERIFY(!m_dlg->isVisible());
+        } else if (action == "debug button") {
+            QCOMPARE(Text(DebugButton), QStringLiteral("正式"));
+        } else {
+            QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Duvora:人人大战"));
+        }
     }
 
     void aboutBoxOpensFromTheHelpMenuAndChangesNothing()
@@ -654,12 +854,12 @@ private slots:
         QCOMPARE(text, QStringLiteral("恭禧你，再接再励吧！"));
         QCOMPARE(title, QStringLiteral("Duvora"));
         QVERIFY(Game().State().celebrating);
-        // The timer runs the one burst, then the game after it begins on
-        // the loaded game's final board.
+        // The timer runs the one burst; then a fresh deal follows, since a
+        // game begun from a record is not played again from its end.
         QTRY_VERIFY_WITH_TIMEOUT(!Game().State().celebrating, 10000);
         QCOMPARE(m_dlg->Sound().LastStarted(), m_data / "sound" / "fire.wav");
-        QCOMPARE(Game().State().board[0][1], (BoardCell{WhiteCar, FaceUp}));
-        QCOMPARE(Text(UpBlackControl), CountLine(true, NoPieces));
+        QCOMPARE(Text(DownBlackControl), CountLine(true, FullSide));
+        QCOMPARE(Text(DownWhiteControl), CountLine(false, FullSide));
         VerifyCells(Grab(), false);
     }
 
@@ -679,8 +879,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), ComputerTimeoutMs);
         QCOMPARE(text, QStringLiteral("很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！"));
         QTRY_VERIFY(!Game().State().computerThinking);
-        QCOMPARE(Game().State().board[0][1], (BoardCell{BlackCar, FaceUp}));
-        QCOMPARE(Text(UpWhiteControl), CountLine(false, NoPieces));
+        // A fresh deal follows the game begun from a record.
+        QCOMPARE(Text(DownWhiteControl), CountLine(false, FullSide));
         QVERIFY(!Game().InFlight());
         VerifyCells(Grab(), false);
     }

@@ -1,0 +1,38 @@
+// The game context's random source and clock.
+#include "gamecontext.h"
+
+#include <chrono>
+#include <ctime>
+
+GameContext::GameContext(CGameView& v)
+    : view(v)
+    , sounds(v)
+    , defaultRandom(static_cast<std::uint32_t>(std::time(nullptr)))
+{
+    SetRandomSource(nullptr, nullptr);
+    SetTickClock(nullptr);
+}
+
+void GameContext::SetRandomSource(std::function<int()> next, std::function<void()> seedFromClock)
+{
+    const bool ownDraws = static_cast<bool>(next);
+    draw = ownDraws ? std::move(next) : [this] { return static_cast<int>(defaultRandom() & 0x7FFFFFFF); };
+    if (seedFromClock)
+        reseed = std::move(seedFromClock);
+    else if (ownDraws)
+        reseed = [] {};
+    else
+        reseed = [this] { defaultRandom.seed(static_cast<std::uint32_t>(std::time(nullptr))); };
+}
+
+void GameContext::SetTickClock(std::function<std::uint32_t()> clock)
+{
+    if (clock) {
+        tick = std::move(clock);
+        return;
+    }
+    tick = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    };
+}
