@@ -13,6 +13,7 @@ struct SelfplayOptions {
     std::string white = "combined/0";
     std::uint32_t seed = 1;
     int maxPlies = 400;
+    int timeLimit = 0;   // seconds, 0..30; 0: none, so that a seed gives the same games
 };
 
 struct PlayOptions {

@@ -55,6 +55,8 @@ int main(int argc, char** argv)
     selfplay->add_option("--white", selfplayOptions.white, "ENGINE/LEVEL of White (level 0..2)")->required();
     selfplay->add_option("--seed", selfplayOptions.seed, "seed of the deals and draws")->required();
     selfplay->add_option("--max-plies", selfplayOptions.maxPlies, "ply cap of a game (default 400)");
+    selfplay->add_option("--time-limit", selfplayOptions.timeLimit,
+        "thinking-time limit of a turn in seconds, 1..30 (default none)");
 
     PlayOptions playOptions;
     auto* play = app.add_subcommand("play", "the computer plays both sides of a record");

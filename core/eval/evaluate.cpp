@@ -196,6 +196,8 @@ void CEvaluate::BuildRelations(const Board& board)
 int CEvaluate::Evaluate(const Board& board, int oddPly, Side opponentSide)
 {
     ++m_evalCount;
+    if (m_hookForTest) [[unlikely]]
+        m_hookForTest(m_evalCount);
     std::memset(m_squareScore, 0, sizeof m_squareScore);
     std::memset(m_threat, 0, sizeof m_threat);
     std::memset(m_defenders, 0, sizeof m_defenders);

@@ -8,6 +8,7 @@
 #include "../rules/types.h"
 
 #include <cstdint>
+#include <functional>
 
 class CEvaluate {
 public:
@@ -20,6 +21,8 @@ public:
     int Evaluate(const Board& board, int oddPly, Side opponentSide);
     void ResetEvalCount() { m_evalCount = 0; }
     int GetEvalCount() const { return m_evalCount; }
+    // Called with the count after every evaluation, on the searching thread.
+    void SetEvaluationHookForTest(std::function<void(int)> hook) { m_hookForTest = std::move(hook); }
 
     int ListReachableSquares(const Board& board, int col, int row);
     // The same relations Evaluate builds, found through ListReachableSquares
@@ -49,6 +52,8 @@ public:
     std::int32_t m_evalCount = 0;
 
 private:
+    std::function<void(int)> m_hookForTest;
+
     // Threat, defence and mobility of every visible piece, by walking its
     // steps and rays (the reached squares are exactly those of the rule test).
     void BuildRelations(const Board& board);

@@ -18,6 +18,7 @@
 #include "../rules/movegenerator.h"
 #include "../rules/searchengine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,15 @@ struct ComputerTurnReport {
     int col = 0;   // the flipped square or the destination
     int row = 0;
     bool secondChosen = false;
+    int cutBaseDepth = 0;   // the fallback pass's base depth when the limit cut the search, else 0
 };
+
+// Milliseconds of the steady clock, wrapping at 32 bits.
+inline std::uint32_t SteadyTickMs()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 struct GameContext {
     explicit GameContext(CGameView& v)
@@ -55,7 +64,8 @@ struct GameContext {
     ComputerTurnReport lastTurn;
     std::string analysisText;
     // The random source (a non-negative int a call), its reseeding where the
-    // game reseeds from the calendar, and the millisecond tick clock.
+    // game reseeds from the calendar, and the millisecond tick clock (a timed
+    // turn's threads read it too).
     std::function<int()> draw;
     std::function<void()> reseed;
     std::function<std::uint32_t()> tick;

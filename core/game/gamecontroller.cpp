@@ -11,7 +11,6 @@
 #include "../search/enginefactory.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 
 using namespace gametext;
@@ -61,14 +60,7 @@ void CGameController::SetRandomSource(std::function<int()> next, std::function<v
 
 void CGameController::SetTickClock(std::function<std::uint32_t()> clock)
 {
-    if (clock) {
-        m_game.tick = std::move(clock);
-        return;
-    }
-    m_game.tick = [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-    };
+    m_game.tick = clock ? std::move(clock) : std::function<std::uint32_t()>(SteadyTickMs);
 }
 
 void CGameController::SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
@@ -301,6 +293,7 @@ void CGameController::OnDemo()
 
 void CGameController::OnTick()
 {
+    m_computer.ShowThinkingTime();
     if (m_demo.On() && m_demo.Due(m_game.tick()))
         SwapSides(false);
     if (m_game.state.lift.active || InFlight() || m_game.state.celebrating)
@@ -358,11 +351,13 @@ void CGameController::OnSettings()
     GameState& s = m_game.state;
     m_settings.m_searchDepth = s.baseDepth;
     m_settings.m_gameMode = s.mode;
+    m_settings.m_timeLimit = s.timeLimit;
     m_game.view.RunSettingsDialog(m_settings);
     // Engines need a root depth of 1..14 and the depth rule adds up to 4.
     m_settings.m_searchDepth = std::clamp(m_settings.m_searchDepth, 1, 10);
     m_settings.m_engineIndex = std::clamp(m_settings.m_engineIndex, 0, 5);
     m_settings.m_gameMode = std::clamp(m_settings.m_gameMode, 0, 2);
+    SetTimeLimit(m_settings.m_timeLimit);
     s.baseDepth = m_settings.m_searchDepth;
     if (s.mode != m_settings.m_gameMode)
         m_game.ClearAnalysis();   // it spoke of a game of the other mode

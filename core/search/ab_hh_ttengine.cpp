@@ -42,9 +42,11 @@ void CAB_HH_TTEngine::SearchBestMove(Board& board, bool wantSecond)
     if (wantSecond)
         UpdateTrapTest();
     ComputeBoardKey(m_searchBoard);
-    ClearHistory();
+    if (!StopRequested())
+        ClearHistory();
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
-    if (wantSecond && m_bestMove.value != NoMoveValue) {
+    // A stopped search leaves the history as the stop found it.
+    if (wantSecond && m_bestMove.value != NoMoveValue && !StopRequested()) {
         ClearHistory();
         AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
     }
@@ -123,7 +125,8 @@ int CAB_HH_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
     }
     if (d <= 0) {
         const int v = LeafValue(d, oddPly);
-        Store(Exact, v, d, side);
+        if (!StopRequested())   // the stop may have come during the evaluation
+            Store(Exact, v, d, side);
         return v;
     }
 

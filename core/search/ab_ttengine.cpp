@@ -31,7 +31,8 @@ int CAB_TTEngine::AlphaBeta(int d, int alpha, int beta, int pass)
     }
     if (d <= 0) {
         const int v = m_evaluator->Evaluate(m_searchBoard, oddPly, m_oppSide);
-        Store(Exact, v, d, side);
+        if (!StopRequested())   // the stop may have come during the evaluation
+            Store(Exact, v, d, side);
         return v;
     }
 

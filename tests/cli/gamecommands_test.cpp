@@ -62,6 +62,8 @@ std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines)
         json j = json::parse(line);
         j.erase("longest_turn_ms");
         j.erase("median_turn_ms");
+        j.erase("p90_turn_ms");
+        j.erase("p99_turn_ms");
         out.push_back(j.dump());
     }
     return out;
