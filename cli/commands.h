@@ -15,6 +15,7 @@ struct SelfplayOptions {
     int maxPlies = 400;
     int drawPlies = 0;               // no-progress draw after this many plies; 0 off
     std::string repetition = "off";  // third-repetition draw: on or off
+    int timeLimit = 0;   // seconds, 0..30; 0: none, so that a seed gives the same games
 };
 
 struct PlayOptions {

@@ -58,6 +58,8 @@ int main(int argc, char** argv)
     selfplay->add_option("--draw-plies", selfplayOptions.drawPlies,
         "draw after this many plies without a flip or capture (0 off, the default)");
     selfplay->add_option("--repetition", selfplayOptions.repetition, "draw at the third repetition: on or off (default)");
+    selfplay->add_option("--time-limit", selfplayOptions.timeLimit,
+        "thinking-time limit of a turn in seconds, 1..30 (default none)");
 
     PlayOptions playOptions;
     auto* play = app.add_subcommand("play", "the computer plays both sides of a record");

@@ -57,6 +57,7 @@ int RunPlay(const PlayOptions& options)
     CGameController game(view);
     game.SetRandomSource([] { return 99; }, [] {});
     game.SetSynchronousTurns(true);
+    game.SetTimeLimit(0);   // a replay is exact
     game.SetMode(HumanVsComputer);
     game.SetDrawRules(DrawRules{0, false});
     game.SetLevel(options.level, options.baseDepth);

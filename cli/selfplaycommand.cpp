@@ -1,6 +1,8 @@
 // selfplay: whole games between two engines, each turn played the way demo
 // play plays it (the side to move is handed to the computer), every move
-// landed at once. One line per game, then a summary line.
+// landed at once. One line per game, then a summary line with the turn
+// times (median, 90th and 99th percentile, longest: the whole turn) and,
+// under a thinking-time limit, the number of turns it cut.
 
 #include "analysiscommands.h"
 #include "commands.h"
@@ -40,6 +42,18 @@ PlayerChoice ParsePlayer(const std::string& text, const char* which)
     return choice;
 }
 
+// Nearest rank of sorted times: the smallest time that at least p per cent
+// of the turns do not exceed.
+double Percentile(const std::vector<double>& sorted, int p)
+{
+    if (sorted.empty())
+        return 0.0;
+    const std::size_t rank = (sorted.size() * static_cast<std::size_t>(p) + 99) / 100;
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+long long Milliseconds(double ms) { return static_cast<long long>(ms + 0.5); }
+
 int BaseDepthOfLevel(int level) { return level == 0 ? 3 : level == 1 ? 5 : 7; }
 
 } // namespace
@@ -54,6 +68,8 @@ int RunSelfplay(const SelfplayOptions& options)
         throw CCliError("--draw-plies must not be negative");
     if (options.repetition != "on" && options.repetition != "off")
         throw CCliError("--repetition must be on or off, got '" + options.repetition + "'");
+    if (options.timeLimit < 0 || options.timeLimit > 30)
+        throw CCliError("--time-limit must be 1..30 seconds, got " + std::to_string(options.timeLimit));
     const PlayerChoice players[2] = {ParsePlayer(options.black, "black"), ParsePlayer(options.white, "white")};
 
     CHeadlessView view;
@@ -62,6 +78,7 @@ int RunSelfplay(const SelfplayOptions& options)
     std::mt19937 random(options.seed);
     game.SetRandomSource([&random] { return static_cast<int>(random() & 0x7FFFFFFF); }, [] {});
     game.SetSynchronousTurns(true);
+    game.SetTimeLimit(options.timeLimit);
     game.SetMode(HumanVsComputer);
     game.SetDrawRules(DrawRules{options.drawPlies, options.repetition == "on"});
 
@@ -70,6 +87,7 @@ int RunSelfplay(const SelfplayOptions& options)
     int wins[2] = {0, 0};
     int unfinished = 0;
     int draws = 0;
+    int cut = 0;
 
     for (int g = 1; g <= options.games; ++g) {
         // Black moves first: it is the human's side when the game starts.
@@ -100,6 +118,7 @@ int RunSelfplay(const SelfplayOptions& options)
             evals += game.LastTurn().evalsAfterSearch;
             longest = std::max(longest, ms);
             allTurns.push_back(ms);
+            cut += game.LastTurn().cutBaseDepth != 0;
             if (game.State().gamesDecided == decided && !game.State().humanToMove)
                 break;   // the computer could do nothing at all
         }
@@ -128,7 +147,10 @@ int RunSelfplay(const SelfplayOptions& options)
     }
     nlohmann::ordered_json summary = {{"games", options.games}, {"black_wins", wins[0]}, {"white_wins", wins[1]},
         {"draws", draws}, {"unfinished", unfinished}, {"median_turn_ms", static_cast<long long>(median + 0.5)},
-        {"longest_turn_ms", static_cast<long long>(longestOverall + 0.5)}};
+        {"longest_turn_ms", static_cast<long long>(longestOverall + 0.5)},
+        {"p90_turn_ms", Milliseconds(Percentile(allTurns, 90))}, {"p99_turn_ms", Milliseconds(Percentile(allTurns, 99))}};
+    if (options.timeLimit > 0)
+        summary["cut_turns"] = cut;
     std::cout << summary.dump() << std::endl;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "dialogunits.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ T* Place(T* widget, int id, QRect rect)
 CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Dialog"));
-    setFixedSize(DuToPx(213), DuToPx(137));
+    setFixedSize(DuToPx(213), DuToPx(157));
 
     auto* modeBox = new QGroupBox(QStringLiteral("对弈设置"), this);
     modeBox->setGeometry(DuRect(7, 7, 75, 107));
@@ -75,14 +76,20 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     for (QAbstractButton* button : m_engineGroup->buttons())
         engineBox->resize(std::max(engineBox->width(), button->geometry().right() + 6 - engineBox->x()),
                           engineBox->height());
-    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 116, 50, 14));
+    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 137, 50, 14));
     ok->setDefault(true);
-    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 116, 50, 14));
+    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 137, 50, 14));
     m_depthEdit = Place(new QLineEdit(this), 1012, DuRect(55, 117, 28, 13));
     auto* label = new QLabel(QStringLiteral("搜索深度："), this);
     label->setGeometry(DuRect(16, 118, 41, 13));
     label->lower();
-    tabOrder << ok << cancel << m_depthEdit;
+    m_limitBox = Place(new QComboBox(this), LimitBox, DuRect(143, 116, 40, 14));
+    for (int seconds : GameSettingsValues::TimeLimitChoices)
+        m_limitBox->addItem(seconds == 0 ? QStringLiteral("无") : QStringLiteral("%1秒").arg(seconds), seconds);
+    auto* limitLabel = new QLabel(QStringLiteral("思考限时："), this);
+    limitLabel->setGeometry(DuRect(102, 118, 41, 13));
+    limitLabel->lower();
+    tabOrder << ok << cancel << m_depthEdit << m_limitBox;
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -97,6 +104,12 @@ void CSetDialog::ShowValues(const GameSettingsValues& values)
     m_modeGroup->button(mode)->setChecked(true);
     const int engine = values.m_engineIndex >= 0 && values.m_engineIndex <= 5 ? values.m_engineIndex : 5;
     m_engineGroup->button(engine)->setChecked(true);
+    // A limit the list does not offer shows as the nearest longer one.
+    int index = m_limitBox->count() - 1;
+    for (int i = m_limitBox->count() - 1; i >= 0; --i)
+        if (m_limitBox->itemData(i).toInt() >= values.m_timeLimit)
+            index = i;
+    m_limitBox->setCurrentIndex(index);
 }
 
 GameSettingsValues CSetDialog::ReadValues() const
@@ -105,6 +118,7 @@ GameSettingsValues CSetDialog::ReadValues() const
     values.m_gameMode = m_modeGroup->button(0)->isChecked() ? 0 : m_modeGroup->button(1)->isChecked() ? 1 : 2;
     values.m_engineIndex = m_engineGroup->checkedId() >= 0 ? m_engineGroup->checkedId() : 5;
     values.m_searchDepth = ReadDepth(m_depthEdit->text());
+    values.m_timeLimit = m_limitBox->currentData().toInt();
     return values;
 }
 

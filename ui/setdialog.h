@@ -1,5 +1,6 @@
 #pragma once
-// CSetDialog: the settings dialog (game mode, engine kind, base depth).
+// CSetDialog: the settings dialog (game mode, engine kind, base depth and
+// the computer's thinking-time limit, a choice of none, 1, 3, 10 or 30 s).
 // The mode buttons and the engine buttons are two separate exclusive
 // groups, so exactly one of each is checked whenever the dialog shows.
 // The depth text is read on OK the way the C library's atoi reads it;
@@ -10,6 +11,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QComboBox;
 class QLineEdit;
 
 class CSetDialog : public QDialog {
@@ -23,7 +25,7 @@ public:
 
     // Puts the values into the controls (what the dialog shows when it opens).
     void ShowValues(const GameSettingsValues& values);
-    // The controls read back: mode, engine, then the depth text.
+    // The controls read back: mode, engine, the depth text, then the limit.
     GameSettingsValues ReadValues() const;
 
     // Leading blanks, one sign, digits up to the first non-digit; no digits
@@ -33,9 +35,12 @@ public:
     // Control numbers of the engine buttons, by engine index 0..5.
     static constexpr int EngineButtons[6] = {1003, 1004, 1005, 1007, 1008, 1009};
     static constexpr int ModeButtons[3] = {1001, 1002, 1006};
+    // Control number of the time-limit list.
+    static constexpr int LimitBox = 1013;
 
 private:
     QButtonGroup* m_modeGroup = nullptr;
     QButtonGroup* m_engineGroup = nullptr;
     QLineEdit* m_depthEdit = nullptr;
+    QComboBox* m_limitBox = nullptr;
 };

@@ -39,6 +39,8 @@ int CEvaluate::PieceValue(int code)
 int CEvaluate::Evaluate(const Board& board, const BoardSets& sets, int oddPly, Side opponentSide)
 {
     ++m_evalCount;
+    if (m_hookForTest) [[unlikely]]
+        m_hookForTest(m_evalCount);
     const bool whiteToMove = oddPly == 0 ? opponentSide != White : opponentSide == White;
     const Bitboard empty = ~sets.occupied;
 

@@ -9,6 +9,7 @@
 #include "rules/types.h"
 
 #include <cstdint>
+#include <functional>
 
 class CEvaluate {
 public:
@@ -25,13 +26,21 @@ public:
     // The same, with the board's sets already at hand.
     int Evaluate(const Board& board, const BoardSets& sets, int oddPly, Side opponentSide);
     // A leaf valued once but counted as the second call it stands for.
-    void CountRepeat() { ++m_evalCount; }
+    void CountRepeat()
+    {
+        ++m_evalCount;
+        if (m_hookForTest) [[unlikely]]
+            m_hookForTest(m_evalCount);
+    }
     void ResetEvalCount() { m_evalCount = 0; }
     int GetEvalCount() const { return m_evalCount; }
+    // Called with the count after every evaluation, on the searching thread.
+    void SetEvaluationHookForTest(std::function<void(int)> hook) { m_hookForTest = std::move(hook); }
 
     // Material by piece code; index 0 is never read.
     static int PieceValue(int code);
 
 private:
     std::int32_t m_evalCount = 0;
+    std::function<void(int)> m_hookForTest;
 };

@@ -29,20 +29,55 @@ bool ChoosesSecondMove(const MoveRecord& best, const MoveRecord& second, const C
     return false;
 }
 
+void CComputerPlayer::Prepare(std::uint32_t t0)
+{
+    m_timed.reset();
+    m_game.engine->ClearStop();
+    if (m_game.state.timeLimit <= 0)
+        return;
+    TimedTurnSetup setup;
+    setup.board = &m_game.state.board;
+    setup.humanSide = m_game.state.humanSide;
+    setup.difficulty = m_game.state.difficulty;
+    setup.baseDepth = m_game.state.baseDepth;
+    setup.limitMs = static_cast<unsigned>(m_game.state.timeLimit) * 1000u;
+    setup.t0 = t0;
+    setup.tick = m_game.tick;
+    setup.hook = m_hook;
+    m_timed = CTimedTurn::Begin(*m_game.engine, *m_game.position, setup);
+}
+
 ComputerSearchResult CComputerPlayer::Search(Board& board, Side humanSide, int difficulty)
 {
     CSearchEngine& engine = *m_game.engine;
     ComputerSearchResult found;
     found.t0 = m_game.tick();
+    if (m_timed && m_hook)
+        m_hook(TurnPoint::ExactSearch, 0, engine);
     engine.SetOppSide(humanSide);
     engine.m_rootDepth = engine.m_fullDepth;
     engine.SearchBestMove(board, true);
     found.best = engine.m_bestMove;
     found.second = engine.m_secondMove;
     found.evalsAfterSearch = m_game.evaluator->GetEvalCount();
-    engine.PrepareFlips(board, humanSide, difficulty);
+    if (!engine.StopRequested()) {
+        if (m_timed && m_hook)
+            m_hook(TurnPoint::ExactFlips, 0, engine);
+        engine.PrepareFlips(board, humanSide, difficulty);
+    }
     found.t1 = m_game.tick();
     found.evals = m_game.evaluator->GetEvalCount();
+    if (m_timed && m_timed->ExactDone()) {
+        // Cut by the limit: the exact results are partial and are not used.
+        if (const FallbackPass* pass = m_timed->TakeDeepest()) {
+            found.best = pass->best;
+            found.second = pass->second;
+            found.evalsAfterSearch = pass->evalsAfterSearch;
+            found.evals = pass->evals;
+            found.pass = pass;
+        }
+        found.t1 = m_game.tick();
+    }
     return found;
 }
 
@@ -53,6 +88,10 @@ void CComputerPlayer::Start()
         PlayNow();
         return;
     }
+    m_turnStart = m_game.tick();
+    m_searching = true;
+    m_shownStep = 0;
+    Prepare(m_turnStart);
     m_turnBoard = m_game.state.board;
     const Side humanSide = m_game.state.humanSide;
     const int difficulty = m_game.state.difficulty;
@@ -64,6 +103,7 @@ void CComputerPlayer::Start()
             if (alive.expired() || serial != m_serial)
                 return;
             Join();
+            m_searching = false;
             Finish(found);
         });
     });
@@ -71,8 +111,22 @@ void CComputerPlayer::Start()
 
 void CComputerPlayer::PlayNow()
 {
+    // Without a limit the clock is read exactly as before.
+    Prepare(m_game.state.timeLimit > 0 ? m_game.tick() : 0);
     m_turnBoard = m_game.state.board;
     Finish(Search(m_turnBoard, m_game.state.humanSide, m_game.state.difficulty));
+}
+
+void CComputerPlayer::ShowThinkingTime()
+{
+    if (!m_searching)
+        return;
+    const std::uint32_t ms = m_game.tick() - m_turnStart;
+    const std::uint32_t step = ms / 500;
+    if (step == 0 || step == m_shownStep)
+        return;
+    m_shownStep = step;
+    m_game.SetText(StatsControl, ThinkingTimeText(static_cast<int>((ms + 500) / 1000), m_game.state.timeLimit));
 }
 
 void CComputerPlayer::Join()
@@ -86,8 +140,12 @@ void CComputerPlayer::Shutdown()
     if (m_worker.joinable()) {
         if (m_game.engine)
             m_game.engine->RequestStop();
+        if (m_timed)
+            m_timed->Stop();
         m_worker.join();
     }
+    m_timed.reset();
+    m_searching = false;
     m_alive = std::make_shared<int>(0);
     ++m_serial;
 }
@@ -107,6 +165,17 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     report.best = found.best;
     report.second = found.second;
     report.evalsAfterSearch = found.evalsAfterSearch;
+    // The fallback engine lives until the turn has taken its flip.
+    const std::unique_ptr<CTimedTurn> timed = std::move(m_timed);
+    const FallbackPass* pass = found.pass;
+    CTimedTurn* cut = pass ? timed.get() : nullptr;
+    m_cutLine.clear();
+    if (pass) {
+        // The stopped search left the lists in no particular order.
+        CTimedTurn::CopyListsTo(*pass, gen);
+        m_cutLine = "\n" + CutText(pass->baseDepth);
+        report.cutBaseDepth = pass->baseDepth;
+    }
 
     m_game.SetText(StatsControl, StatsText(found.evals, found.t1 - found.t0));
     m_game.reseed();
@@ -123,7 +192,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
             report.action = ComputerAction::NoMoveWin;
             return;
         }
-        if (!Flip(true) && !Flip(false)) {
+        if (!Flip(true, cut, pass) && !Flip(false, cut, pass)) {
             // Nothing to flip after all: give the turn back rather than hang.
             GiveTurnBack();
             m_game.ShowTurnText();
@@ -133,7 +202,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
 
     const bool takeSecond = ChoosesSecondMove(best, found.second, gen.m_stack, m_game.engine->Plan().Holds(), r);
     m_game.analysisText = AnalysisText(best, found.second, best.value - found.second.value, takeSecond);
-    m_game.SetText(AnalysisControl, m_game.analysisText);
+    ShowAnalysis(m_game.analysisText);
     report.secondChosen = takeSecond;
 
     MoveRecord move = takeSecond ? found.second : best;
@@ -148,10 +217,10 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     report.chosen = move;
 
     if (move.piece == FlipMark) {
-        if (Flip(true)) {
-            m_game.SetText(AnalysisControl, m_game.analysisText + "，" + SafeFlip);
-        } else if (Flip(false)) {
-            m_game.SetText(AnalysisControl, m_game.analysisText + "，" + DangerousFlip);
+        if (Flip(true, cut, pass)) {
+            ShowAnalysis(m_game.analysisText + "，" + SafeFlip);
+        } else if (Flip(false, cut, pass)) {
+            ShowAnalysis(m_game.analysisText + "，" + DangerousFlip);
         } else {
             GiveTurnBack();
             m_game.ShowTurnText();
@@ -168,7 +237,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     if (m_game.engine->Plan().Holds()) {
         m_game.engine->Plan().FollowPiece(move.fromCol, move.fromRow, move.toCol, move.toRow);
         m_game.analysisText += TrapText(m_game.engine->Plan().Squares());
-        m_game.SetText(AnalysisControl, m_game.analysisText);
+        ShowAnalysis(m_game.analysisText);
     }
 
     // The human's lift cannot survive the computer moving or taking it.
@@ -187,15 +256,19 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     m_game.flight.Start(moving, move);
 }
 
-bool CComputerPlayer::Flip(bool safe)
+bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
 {
     GameState& s = m_game.state;
-    const bool flipped = safe ? m_game.engine->TakeSafeFlip(s.board) : m_game.engine->TakeDangerousFlip(s.board);
+    bool flipped;
+    if (cut)
+        flipped = cut->TakeFlip(*pass, safe, s.board, *m_game.position);
+    else
+        flipped = safe ? m_game.engine->TakeSafeFlip(s.board) : m_game.engine->TakeDangerousFlip(s.board);
     if (!flipped)
         return false;
     m_game.sounds.PlayIfChecked(0);
     m_game.ShowCounts();
-    m_game.SetText(AnalysisControl, safe ? SafeFlip : DangerousFlip);
+    ShowAnalysis(safe ? SafeFlip : DangerousFlip);
     GiveTurnBack();
     m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();

@@ -9,8 +9,14 @@
 // At most one worker exists. Its result reaches the window thread through
 // CGameView::PostToWindowThread and is dropped when a new game began since
 // (the serial) or the controller has gone (the alive token).
+//
+// Under a thinking-time limit the turn also runs a CTimedTurn, created on the
+// calling thread before the search and freed when the turn lands: when the
+// limit stops the exact search, the turn plays the deepest finished fallback
+// pass instead (its moves, flips and piece-list order).
 
 #include "gamecontext.h"
+#include "timedturn.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +31,7 @@ struct ComputerSearchResult {
     int evals = 0;              // the counter after the flip evaluation
     std::uint32_t t0 = 0;
     std::uint32_t t1 = 0;
+    const FallbackPass* pass = nullptr;   // the pass played when the limit cut the search
 };
 
 // The repetition rule and the random choice: true when the second-best move
@@ -39,6 +46,10 @@ public:
     CComputerPlayer& operator=(const CComputerPlayer&) = delete;
 
     void SetSynchronous(bool on) { m_synchronous = on; }
+    void SetTurnHookForTest(TurnHook hook) { m_hook = std::move(hook); }
+    // The statistics line while a threaded search runs longer than half a
+    // second: the seconds so far, renewed every half second.
+    void ShowThinkingTime();
     // Starts the turn of the side to move (state.computerThinking is set by
     // the caller): on a worker, or whole on this thread when synchronous.
     void Start();
@@ -51,14 +62,21 @@ public:
     // The turn is over: the human moves next.
     void EndTurn();
     // A result still waiting is dropped (a new game began).
-    void DropPending() { ++m_serial; }
+    void DropPending()
+    {
+        ++m_serial;
+        m_searching = false;
+    }
     // Stops a running search, joins the worker and drops anything it posted.
     void Shutdown();
 
 private:
+    // The clearing of an earlier stop and, under a limit, the timed turn.
+    void Prepare(std::uint32_t t0);
     ComputerSearchResult Search(Board& board, Side humanSide, int difficulty);
     void Finish(const ComputerSearchResult& found);
-    bool Flip(bool safe);
+    bool Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass);
+    void ShowAnalysis(const std::string& text) { m_game.SetText(AnalysisControl, text + m_cutLine); }
     void GiveTurnBack();
 
     GameContext& m_game;
@@ -67,4 +85,11 @@ private:
     std::thread m_worker;
     std::uint64_t m_serial = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+    TurnHook m_hook;
+    std::unique_ptr<CTimedTurn> m_timed;
+    std::string m_cutLine;   // the analysis line of a cut turn, else empty
+    bool m_searching = false;
+    std::uint32_t m_turnStart = 0;
+    std::uint32_t m_shownStep = 0;
 };

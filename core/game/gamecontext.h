@@ -16,10 +16,11 @@
 #include "gameview.h"
 
 #include "../eval/evaluate.h"
-#include "../rules/movegenerator.h"
+#include "../rules/position.h"
 #include "../rules/position.h"
 #include "../search/searchengine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +39,15 @@ struct ComputerTurnReport {
     int col = 0;   // the flipped square or the destination
     int row = 0;
     bool secondChosen = false;
+    int cutBaseDepth = 0;   // the fallback pass's base depth when the limit cut the search, else 0
 };
+
+// Milliseconds of the steady clock, wrapping at 32 bits.
+inline std::uint32_t SteadyTickMs()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 struct GameContext {
     explicit GameContext(CGameView& v);
@@ -61,7 +70,8 @@ struct GameContext {
     DrawRules drawRules;
     CDrawWatch drawWatch;
     // The random source (a non-negative int a call), its reseeding where the
-    // game reseeds from the calendar, and the millisecond tick clock.
+    // game reseeds from the calendar, and the millisecond tick clock (a timed
+    // turn's threads read it too).
     std::function<int()> draw;
     std::function<void()> reseed;
     std::function<std::uint32_t()> tick;

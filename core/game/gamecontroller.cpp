@@ -291,6 +291,7 @@ void CGameController::OnDemo()
 
 void CGameController::OnTick()
 {
+    m_computer.ShowThinkingTime();
     if (m_demo.On() && m_demo.Due(m_game.tick()))
         SwapSides(false);
     if (m_game.state.lift.active || InFlight() || m_game.state.celebrating)
@@ -350,9 +351,11 @@ void CGameController::OnSettings()
     m_settings.m_gameMode = s.mode;
     m_settings.m_drawPlies = m_game.drawRules.noProgressPlies;
     m_settings.m_repetition = m_game.drawRules.repetition;
+    m_settings.m_timeLimit = s.timeLimit;
     m_game.view.RunSettingsDialog(m_settings);
     ClampSettings(m_settings);
     m_game.drawRules = DrawRules{m_settings.m_drawPlies, m_settings.m_repetition};
+    SetTimeLimit(m_settings.m_timeLimit);
     s.baseDepth = m_settings.m_searchDepth;
     if (s.mode != m_settings.m_gameMode)
         m_game.ClearAnalysis();   // it spoke of a game of the other mode

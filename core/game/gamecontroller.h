@@ -27,6 +27,7 @@
 #include "gameview.h"
 #include "pointerinput.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,6 +58,8 @@ public:
     // Runs computer turns inline on the calling thread instead of a worker
     // (command line play); results are the same.
     void SetSynchronousTurns(bool on) { m_computer.SetSynchronous(on); }
+    // Holds a timed turn's threads at their turn points (tests).
+    void SetTurnHookForTest(TurnHook hook) { m_computer.SetTurnHookForTest(std::move(hook)); }
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }
     // Puts engine in place of the current one and returns the old one; for
@@ -95,6 +98,9 @@ public:
     void StartDealAs(Side humanSide);
     // The mode of the next new game (GameMode).
     void SetMode(int mode);
+    // The computer's thinking-time limit in seconds, 0 for none (clamped to
+    // 0..30); from the next turn on.
+    void SetTimeLimit(int seconds) { m_game.state.timeLimit = std::clamp(seconds, 0, 30); }
     // The level and base depth of the computer's next turns, with the depth
     // rule applied to the current engine at once.
     void SetLevel(int difficulty, int baseDepth);

@@ -45,6 +45,7 @@ struct GameState {
     int dealOption = RandomDeal;
     int difficulty = 1;          // 0 easy, 1 medium, 2 hard
     int baseDepth = 5;
+    int timeLimit = 3;           // the computer's thinking-time limit in seconds, 0 none
     bool demoOn = false;
     bool celebrating = false;    // the fireworks of a human win are running
     LiftState lift;

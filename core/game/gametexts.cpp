@@ -51,6 +51,15 @@ std::string StatsText(int evals, unsigned milliseconds)
     return Format("共访问%d个结点,花费%.3f秒", evals, static_cast<double>(milliseconds) / 1000.0);
 }
 
+std::string ThinkingTimeText(int seconds, int limitSeconds)
+{
+    if (limitSeconds <= 0)
+        return Format("已思考%d秒", seconds);
+    return Format("已思考%d秒，限时%d秒", seconds, limitSeconds);
+}
+
+std::string CutText(int baseDepth) { return Format("思考超时，采用第%d层搜索的结果", baseDepth); }
+
 std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int d, bool secondChosen)
 {
     std::string text;

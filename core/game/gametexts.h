@@ -45,6 +45,12 @@ const char* TitleOfMode(int mode);
 std::string CountLine(const char* prefix, const CLList& list, int firstCode);
 // "共访问%d个结点,花费%.3f秒" of a turn that took milliseconds.
 std::string StatsText(int evals, unsigned milliseconds);
+// "已思考%d秒，限时%d秒" while the computer thinks; without a limit
+// (limitSeconds 0) "已思考%d秒".
+std::string ThinkingTimeText(int seconds, int limitSeconds);
+// "思考超时，采用第%d层搜索的结果": the limit cut the search and the turn
+// played the pass of this base depth.
+std::string CutText(int baseDepth);
 // The comparison of the two best moves, with the choice made.
 std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int difference, bool secondChosen);
 // The four squares of the chariot plan, (row, col) each.

@@ -15,9 +15,11 @@ void CAB_HH_TTEngine::SearchBestMove(Board& board, bool wantSecond)
     if (wantSecond)
         m_plan.Renew(m_pos, m_oppSide);
     ComputeBoardKey(m_pos.GetBoard());
-    ClearHistory();
+    if (!StopRequested())
+        ClearHistory();
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
-    if (wantSecond && m_bestMove.value != NoMoveValue) {
+    // A stopped search leaves the history as the stop found it.
+    if (wantSecond && m_bestMove.value != NoMoveValue && !StopRequested()) {
         ClearHistory();
         AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
     }

@@ -38,7 +38,8 @@ public:
     int LeafNode(int d, int oddPly, Side side)
     {
         const int v = LeafValue(oddPly);
-        Store(Exact, v, d, side);
+        if (!StopRequested())   // the stop may have come during the evaluation
+            Store(Exact, v, d, side);
         return v;
     }
     void OrderNode(MoveRecord* moves, int n)

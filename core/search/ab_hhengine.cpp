@@ -8,9 +8,11 @@ void CAB_HHEngine::SearchBestMove(Board& board, bool wantSecond)
 {
     const searchutil::RootDepthClamp clamp(*this);
     searchutil::BeginSearch(*this, board);
-    ClearHistory();
+    if (!StopRequested())
+        ClearHistory();
     AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 0);
-    if (wantSecond && m_bestMove.value != NoMoveValue) {
+    // A stopped search leaves the history as the stop found it.
+    if (wantSecond && m_bestMove.value != NoMoveValue && !StopRequested()) {
         ClearHistory();
         AlphaBeta(m_rootDepth, -WindowBound, WindowBound, 1);
     }

@@ -29,7 +29,8 @@ public:
     int LeafNode(int d, int oddPly, Side side)
     {
         const int v = StaticValue(oddPly);
-        Store(Exact, v, d, side);
+        if (!StopRequested())   // the stop may have come during the evaluation
+            Store(Exact, v, d, side);
         return v;
     }
     PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side side, int& /*lost*/)

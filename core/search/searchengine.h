@@ -12,8 +12,10 @@
 // are at 0, and oddPly = (m_fullDepth - d) mod 2 says who moves (0 the
 // engine's side, 1 its opponent).
 //
-// m_stop lets the game end a search early (the program is closing). When it
-// is never set the searches visit exactly the same trees.
+// m_stop lets the game end a search early (the program is closing, or the
+// thinking-time limit has passed). When it is never set the searches visit
+// exactly the same trees. After it is set nothing more goes into an engine's
+// tables.
 
 #include "chariotplan.h"
 #include "eval/evaluate.h"
@@ -81,6 +83,8 @@ public:
 
     // Stop flag for an early end of a search (set from another thread).
     void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
+    // Before the next search of an engine that was stopped.
+    void ClearStop() { m_stop.store(false, std::memory_order_relaxed); }
     bool StopRequested() const { return m_stop.load(std::memory_order_relaxed); }
 
     MoveRecord m_bestMove{};

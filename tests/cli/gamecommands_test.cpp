@@ -62,6 +62,8 @@ std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines)
         json j = json::parse(line);
         j.erase("longest_turn_ms");
         j.erase("median_turn_ms");
+        j.erase("p90_turn_ms");
+        j.erase("p99_turn_ms");
         out.push_back(j.dump());
     }
     return out;
@@ -122,8 +124,29 @@ TEST_F(GameCommands, SelfplayRunsEveryEngineAndSummarises)
         EXPECT_EQ(summary["black_wins"], wins[0]);
         EXPECT_EQ(summary["white_wins"], wins[1]);
         EXPECT_EQ(summary["unfinished"], unfinished);
-        EXPECT_LE(summary["median_turn_ms"].get<long long>(), summary["longest_turn_ms"].get<long long>());
+        EXPECT_LE(summary["median_turn_ms"].get<long long>(), summary["p90_turn_ms"].get<long long>());
+        EXPECT_LE(summary["p90_turn_ms"].get<long long>(), summary["p99_turn_ms"].get<long long>());
+        EXPECT_LE(summary["p99_turn_ms"].get<long long>(), summary["longest_turn_ms"].get<long long>());
+        EXPECT_FALSE(summary.contains("cut_turns"));   // no limit, no cuts to count
     }
+}
+
+// A limit no turn of these shallow games reaches: the same games as without
+// one, and the summary counts the cut turns.
+TEST_F(GameCommands, SelfplayUnderALimitItNeverReachesPlaysTheSameGames)
+{
+    const std::string args = "selfplay --games 2 --black combined/0 --white hash/0 --seed 11 --max-plies 30";
+    const CliRun free = RunGameCli(args);
+    const CliRun limited = RunGameCli(args + " --time-limit 30");
+    ASSERT_EQ(free.exitCode, 0) << free.err;
+    ASSERT_EQ(limited.exitCode, 0) << limited.err;
+    ASSERT_EQ(limited.lines.size(), 3u);
+    json summary = json::parse(limited.lines[2]);
+    EXPECT_EQ(summary["cut_turns"], 0);
+    summary.erase("cut_turns");
+    std::vector<std::string> lines = limited.lines;
+    lines[2] = summary.dump();
+    EXPECT_EQ(WithoutTimes(lines), WithoutTimes(free.lines));
 }
 
 TEST_F(GameCommands, SelfplayWithTheSameSeedPlaysTheSameGames)
@@ -211,6 +234,9 @@ TEST_F(GameCommands, BadInputIsRefused)
         "selfplay --games 0 --black combined/0 --white combined/0 --seed 1",
         "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --max-plies 0",
         "selfplay --games 1 --black combined/0 --white combined/0",
+        "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --time-limit -1",
+        "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --time-limit 31",
+        "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --time-limit three",
         "play " + file + " --engine combined --base-depth 0 --level 0 --turns 1",
         "play " + file + " --engine combined --base-depth 11 --level 0 --turns 1",
         "play " + file + " --engine combined --base-depth 2 --level 3 --turns 1",

@@ -37,6 +37,8 @@ public:
         // statistics line are fixed.
         m_game.SetTickClock([this] { return m_now += 37; });
         m_game.SetSynchronousTurns(true);
+        // The pinned session is the game without a thinking-time limit.
+        m_game.SetTimeLimit(0);
         m_game.SetStartDir("/duvora");
     }
 

@@ -1,5 +1,6 @@
 // Engine creation by settings index and by name, and the stop flag that
-// ends any engine's search early without harm to the position.
+// ends any engine's search early without harm to the position or the
+// tables.
 
 #include "searchfixture.h"
 
@@ -13,6 +14,8 @@
 #include "search/negamaxsearchengine.h"
 
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <thread>
 #include <typeinfo>
 
@@ -97,6 +100,75 @@ TEST_F(StopFlagTest, StopDuringSearchUnwindsMovesKeysAndTrapSquares)
             EXPECT_EQ(k32, table->m_key32);
             EXPECT_EQ(k64, table->m_key64);
         }
+    }
+}
+
+// A stop requested from inside the n-th evaluation: from then on neither the
+// transposition table nor the history changes, in the first pass, the second
+// pass or the flip evaluation that a game still runs on the stopped engine.
+TEST_F(StopFlagTest, StopAtAnEvaluationCountLeavesTheTablesAsTheStopFoundThem)
+{
+    Load(ParseBoard(". . c . p? . . . / . . r . . P? . . / . . . K . E . . / k? . B . . H . ."));
+    constexpr std::size_t TableBytes = sizeof(TableEntry) * CTranspositionTable::TableSize;
+    struct Snapshot {
+        std::unique_ptr<char[]> tables[2];
+        std::int32_t history[32][32] = {};
+    };
+    const auto take = [&](CSearchEngine& engine, Snapshot& shot) {
+        if (auto* table = dynamic_cast<CTranspositionTable*>(&engine))
+            for (int side = 0; side < 2; ++side) {
+                shot.tables[side] = std::make_unique<char[]>(TableBytes);
+                std::memcpy(shot.tables[side].get(), table->m_tables[side], TableBytes);
+            }
+        if (auto* history = dynamic_cast<CHistoryHeuristic*>(&engine))
+            std::memcpy(shot.history, history->m_history, sizeof shot.history);
+    };
+    const auto same = [&](CSearchEngine& engine, const Snapshot& shot) {
+        if (auto* table = dynamic_cast<CTranspositionTable*>(&engine)) {
+            for (int side = 0; side < 2; ++side)
+                EXPECT_EQ(std::memcmp(shot.tables[side].get(), table->m_tables[side], TableBytes), 0) << side;
+        }
+        if (auto* history = dynamic_cast<CHistoryHeuristic*>(&engine)) {
+            EXPECT_EQ(std::memcmp(shot.history, history->m_history, sizeof shot.history), 0);
+        }
+    };
+    const struct {
+        const char* engine;
+        int evaluations;   // the evaluation that requests the stop
+        bool inFlips;      // counted within the flip evaluation's first search
+    } cases[] = {
+        {"hash", 1, false}, {"hash", 5000, false}, {"combined", 1, false}, {"combined", 5000, false},
+        {"combined", 40000, false}, {"history", 5000, false}, {"combined", 50, true}, {"hash", 50, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.engine) + " stopped at evaluation " + std::to_string(c.evaluations) +
+                     (c.inFlips ? " of the flip evaluation" : ""));
+        auto engine = CreateEngineByName(c.engine);
+        Attach(*engine, White, 8);
+        Board board = m_board;
+        Snapshot atStop;
+        bool stopped = false;
+        const auto stopAt = [&](int count) {
+            if (count == c.evaluations && !stopped) {
+                take(*engine, atStop);
+                engine->RequestStop();
+                stopped = true;
+            }
+        };
+        if (c.inFlips) {
+            engine->SearchBestMove(board, true);
+            m_eval.SetEvaluationHookForTest(stopAt);
+            engine->PrepareFlips(board, Black, 2);
+        } else {
+            m_eval.SetEvaluationHookForTest(stopAt);
+            engine->SearchBestMove(board, true);
+            // What a game would still run on the stopped engine.
+            engine->PrepareFlips(board, Black, 2);
+        }
+        m_eval.SetEvaluationHookForTest(nullptr);
+        ASSERT_TRUE(stopped) << "the search ended before the count";
+        same(*engine, atStop);
+        EXPECT_EQ(board, m_board);
     }
 }
 

@@ -41,6 +41,9 @@ CSoakRunner::CSoakRunner(std::uint32_t seed, int maxPlies)
     m_game->SetRandomSource([this] { return static_cast<int>(m_random() & 0x7FFFFFFF); }, [] {});
     std::uint32_t now = 1000;
     m_game->SetTickClock([now]() mutable { return now += 100; });
+    // This clock runs by the reading, so a thinking-time limit would cut
+    // turns at random; a run repeats only without one.
+    m_game->SetTimeLimit(0);
     // Each new game makes a throw-away engine; a cheap one, since the
     // players' engines are swapped in before every turn.
     m_game->SetEngineFactory([](int) { return CreateEngineByIndex(1); });

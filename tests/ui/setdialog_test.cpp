@@ -1,10 +1,11 @@
 // The settings dialog: what it shows for given values, what OK reads back,
-// the independence of its two radio groups, Cancel, and the depth text read
-// the way atoi reads it.
+// the independence of its two radio groups, Cancel, the depth text read
+// the way atoi reads it, and the thinking-time list.
 
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +81,35 @@ private slots:
         QCOMPARE(read.m_searchDepth, 6);
     }
 
+    void timeLimitListShowsAndReadsBack_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("read");
+        QTest::newRow("none") << 0 << QStringLiteral("无") << 0;
+        QTest::newRow("one second") << 1 << QStringLiteral("1秒") << 1;
+        QTest::newRow("default") << GameSettingsValues{}.m_timeLimit << QStringLiteral("3秒") << 3;
+        QTest::newRow("ten") << 10 << QStringLiteral("10秒") << 10;
+        QTest::newRow("thirty") << 30 << QStringLiteral("30秒") << 30;
+        QTest::newRow("between choices") << 5 << QStringLiteral("10秒") << 10;
+        QTest::newRow("beyond the list") << 99 << QStringLiteral("30秒") << 30;
+    }
+    void timeLimitListShowsAndReadsBack()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, shown);
+        QFETCH(int, read);
+        CSetDialog dialog;
+        GameSettingsValues values;
+        values.m_timeLimit = limit;
+        dialog.ShowValues(values);
+        auto* box = dialog.findChild<QComboBox*>(QString::number(CSetDialog::LimitBox));
+        QVERIFY(box);
+        QCOMPARE(box->count(), 5);
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(dialog.ReadValues().m_timeLimit, read);
+    }
+
     void theTwoGroupsAreIndependent()
     {
         CSetDialog dialog;
@@ -110,12 +140,14 @@ private slots:
             Radio(*shown, 1006)->click();
             Radio(*shown, 1008)->click();
             shown->findChild<QLineEdit*>("1012")->setText(QStringLiteral("  8 levels"));
+            shown->findChild<QComboBox*>(QString::number(CSetDialog::LimitBox))->setCurrentIndex(0);
             shown->findChild<QPushButton*>(ok ? "1" : "2")->click();
         });
         QCOMPARE(dialog.Edit(values), ok);
         QCOMPARE(values.m_gameMode, ok ? 2 : 0);
         QCOMPARE(values.m_engineIndex, ok ? 4 : 5);
         QCOMPARE(values.m_searchDepth, ok ? 8 : 5);
+        QCOMPARE(values.m_timeLimit, ok ? 0 : 3);
     }
 
     void layoutAndCaptions()

@@ -1,0 +1,187 @@
+// The fallback passes beside the exact search, and the watch on the limit.
+#include "timedturn.h"
+
+#include "../search/ab_hh_ttengine.h"
+#include "../search/ab_hhengine.h"
+#include "../search/ab_ttengine.h"
+#include "../search/absearchengine.h"
+#include "../search/aspirationsearch.h"
+#include "../search/fabsearchengine.h"
+#include "../search/negamaxsearchengine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <typeinfo>
+
+namespace {
+
+template <typename... Kinds>
+std::unique_ptr<CSearchEngine> CreateLike(const CSearchEngine& model)
+{
+    std::unique_ptr<CSearchEngine> engine;
+    ((typeid(model) == typeid(Kinds) ? (void)(engine = std::make_unique<Kinds>()) : (void)0), ...);
+    return engine;
+}
+
+// How often the watch looks at the tick clock.
+constexpr auto WatchPeriod = std::chrono::milliseconds(5);
+
+}  // namespace
+
+std::unique_ptr<CTimedTurn> CTimedTurn::Begin(CSearchEngine& exact, const CPosition& position,
+    const TimedTurnSetup& setup)
+{
+    std::unique_ptr<CSearchEngine> fallback = CreateLike<CNegaMaxSearchEngine, CABSearchEngine, CFABSearchEngine,
+        CAspirationSearch, CAB_HHEngine, CAB_TTEngine, CAB_HH_TTEngine>(exact);
+    if (!fallback)
+        return nullptr;
+    return std::unique_ptr<CTimedTurn>(new CTimedTurn(exact, std::move(fallback), position, setup));
+}
+
+CTimedTurn::CTimedTurn(CSearchEngine& exact, std::unique_ptr<CSearchEngine> fallback,
+    const CPosition& position, const TimedTurnSetup& setup)
+    : m_exact(exact)
+    , m_engine(std::move(fallback))
+    , m_setup(setup)
+{
+    position.m_blackDown.CopyTo(m_position->m_blackDown);
+    position.m_whiteDown.CopyTo(m_position->m_whiteDown);
+    position.m_blackUp.CopyTo(m_position->m_blackUp);
+    position.m_whiteUp.CopyTo(m_position->m_whiteUp);
+    CopyBoard(m_board, *setup.board);
+    m_setup.board = &m_board;
+    m_engine->SetPosition(m_position.get());
+    m_engine->SetEvaluator(m_evaluator.get());
+    m_passThread = std::thread([this] { RunPasses(); });
+    m_watchThread = std::thread([this] { Watch(); });
+}
+
+CTimedTurn::~CTimedTurn() { Stop(); }
+
+void CTimedTurn::Hook(TurnPoint point, int pass)
+{
+    if (m_setup.hook)
+        m_setup.hook(point, pass, *m_engine);
+}
+
+void CTimedTurn::RunPasses()
+{
+    const int base = m_setup.baseDepth;
+    // The first pass is cheap and sure to finish; the second is closer to
+    // the exact search.
+    if (!RunPass(1, std::max(1, base - 4), 0))
+        return;
+    RunPass(2, std::max(1, base - 2), std::max(0, m_setup.difficulty - 1));
+}
+
+bool CTimedTurn::RunPass(int pass, int baseDepth, int level)
+{
+    CSearchEngine& engine = *m_engine;
+    Hook(TurnPoint::FallbackSearch, pass);
+    engine.ApplyDepthRule(baseDepth);
+    engine.SetOppSide(m_setup.humanSide);
+    engine.m_rootDepth = engine.m_fullDepth;
+    engine.SearchBestMove(m_board, true);
+    if (engine.StopRequested())
+        return false;
+    FallbackPass found;
+    found.baseDepth = baseDepth;
+    found.best = engine.m_bestMove;
+    found.second = engine.m_secondMove;
+    found.evalsAfterSearch = m_evaluator->GetEvalCount();
+    Hook(TurnPoint::FallbackFlips, pass);
+    engine.PrepareFlips(m_board, m_setup.humanSide, level);
+    if (engine.StopRequested())
+        return false;
+    found.evals = m_evaluator->GetEvalCount();
+    found.blackDown = m_position->m_blackDown;
+    found.whiteDown = m_position->m_whiteDown;
+    found.blackUp = m_position->m_blackUp;
+    found.whiteUp = m_position->m_whiteUp;
+    found.safeCount = engine.m_flips.m_safeCount;
+    found.dangerousCount = engine.m_flips.m_dangerousCount;
+    std::copy(std::begin(engine.m_flips.m_safeFlips), std::end(engine.m_flips.m_safeFlips), found.safeFlips);
+    std::copy(std::begin(engine.m_flips.m_dangerousFlips), std::end(engine.m_flips.m_dangerousFlips), found.dangerousFlips);
+
+    {
+        std::lock_guard lock(m_mutex);
+        m_passes[pass - 1] = found;
+        m_finished = pass;
+        m_changed.notify_all();
+    }
+    Hook(TurnPoint::FallbackDone, pass);
+    return true;
+}
+
+void CTimedTurn::Watch()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_exactDone && !m_stopping) {
+        if (m_setup.tick() - m_setup.t0 >= m_setup.limitMs) {
+            m_cut = true;
+            m_exact.RequestStop();
+            return;
+        }
+        m_changed.wait_for(lock, WatchPeriod);
+    }
+}
+
+bool CTimedTurn::ExactDone()
+{
+    bool cut;
+    {
+        std::lock_guard lock(m_mutex);
+        m_exactDone = true;
+        cut = m_cut;
+        m_changed.notify_all();
+    }
+    if (!cut)
+        Stop();
+    return cut;
+}
+
+const FallbackPass* CTimedTurn::TakeDeepest()
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished > 0 || m_stopping; });
+    }
+    Stop();
+    // The threads have ended: m_finished no longer changes.
+    return m_finished > 0 ? &m_passes[m_finished - 1] : nullptr;
+}
+
+void CTimedTurn::Stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_engine->RequestStop();
+        m_changed.notify_all();
+    }
+    std::lock_guard join(m_joinMutex);
+    if (m_passThread.joinable())
+        m_passThread.join();
+    if (m_watchThread.joinable())
+        m_watchThread.join();
+}
+
+void CTimedTurn::CopyListsTo(const FallbackPass& pass, CPosition& position)
+{
+    pass.blackDown.CopyTo(position.m_blackDown);
+    pass.whiteDown.CopyTo(position.m_whiteDown);
+    pass.blackUp.CopyTo(position.m_blackUp);
+    pass.whiteUp.CopyTo(position.m_whiteUp);
+}
+
+bool CTimedTurn::TakeFlip(const FallbackPass& pass, bool safe, Board& board, CPosition& position)
+{
+    CSearchEngine& engine = *m_engine;
+    engine.m_flips.m_safeCount = pass.safeCount;
+    engine.m_flips.m_dangerousCount = pass.dangerousCount;
+    std::copy(std::begin(pass.safeFlips), std::end(pass.safeFlips), engine.m_flips.m_safeFlips);
+    std::copy(std::begin(pass.dangerousFlips), std::end(pass.dangerousFlips), engine.m_flips.m_dangerousFlips);
+    engine.SetPosition(&position);
+    engine.SetOppSide(m_setup.humanSide);
+    return safe ? engine.TakeSafeFlip(board) : engine.TakeDangerousFlip(board);
+}
