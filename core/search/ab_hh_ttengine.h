@@ -42,17 +42,10 @@ public:
             Store(Exact, v, d, side);
         return v;
     }
-    void OrderNode(MoveRecord* moves, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
-        SortMoves(moves, n);
-    }
+    void OrderNode(MoveRecord* moves, int n) { OrderByHistory(moves, n); }
     PieceCode MakeNodeMove(const MoveRecord& m, int oddPly, Side side, int& lost)
     {
-        KeyMakeMove(m, m_pos.GetBoard());
-        Prefetch(1 - side);
-        const PieceCode captured = m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+        const PieceCode captured = MakeKeyedMove(m_pos, m, 1 - side);
         if (m_plan.Holds())
             lost = m_plan.FollowMove(m, captured, oddPly, m_oppSide);
         return captured;
@@ -61,8 +54,7 @@ public:
     {
         if (m_plan.Holds())
             m_plan.UnfollowMove(m, oddPly, lost);
-        KeyUnmakeMove(m, captured, m_pos.GetBoard());
-        m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+        UnmakeKeyedMove(m_pos, m, captured);
     }
     void RaisedBy(const MoveRecord& m, int d)
     {

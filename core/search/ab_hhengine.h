@@ -22,12 +22,7 @@ public:
     struct Rules : CABSearchEngine::Rules {};
     // Node steps: history order; the cutting move, else the last move that
     // raised alpha, is rewarded once the node is done.
-    void OrderNode(MoveRecord* moves, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
-        SortMoves(moves, n);
-    }
+    void OrderNode(MoveRecord* moves, int n) { OrderByHistory(moves, n); }
     void CutBy(const MoveRecord& m, int /*value*/, int d, Side /*side*/, bool /*partialRoot*/) { Reward(&m, d); }
     void NodeDone(const MoveRecord* best, int /*alpha*/, int d, Side /*side*/, bool /*partialRoot*/) { Reward(best, d); }
 

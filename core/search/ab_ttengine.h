@@ -35,14 +35,11 @@ public:
     }
     PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side side, int& /*lost*/)
     {
-        KeyMakeMove(m, m_pos.GetBoard());
-        Prefetch(1 - side);
-        return m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+        return MakeKeyedMove(m_pos, m, 1 - side);
     }
     void UnmakeNodeMove(const MoveRecord& m, PieceCode captured, int /*oddPly*/, int /*lost*/)
     {
-        KeyUnmakeMove(m, captured, m_pos.GetBoard());
-        m_pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
+        UnmakeKeyedMove(m_pos, m, captured);
     }
     void CutBy(const MoveRecord& m, int value, int d, Side side, bool partialRoot)
     {

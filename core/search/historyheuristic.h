@@ -33,6 +33,13 @@ public:
     // Sorts moves[0 .. n-1] by value, greatest first; equal values keep
     // their order. n <= SortCapacity.
     void SortMoves(MoveRecord* moves, int n);
+    // Gives every move its history score (the flip FlipSortKey) and sorts.
+    void OrderByHistory(MoveRecord* moves, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            moves[i].value = moves[i].piece == FlipMark ? FlipSortKey : HistoryScore(moves[i]);
+        SortMoves(moves, n);
+    }
 
     std::int32_t m_history[32][32] = {};
     MoveRecord m_sortBuffer[SortCapacity] = {};

@@ -2,11 +2,11 @@
 // CSearchEngine: the abstract base of the seven engines. It owns the
 // engine's search position (board, sets and piece lists copied from the
 // game's at the start of a search and its lists handed back at the end, so
-// the order a search leaves in them reaches the game as it always has), the
-// move arrays, its side (the other side of m_oppSide), the
-// depth settings, the best and second-best root moves of the last search,
-// the candidate flips of the current turn and the chariot plan. It
-// points to, but does not own, the game's position and the evaluator.
+// the order a search leaves in them reaches the game as it always has),
+// the move arrays, its side (the other side of m_oppSide), the depth
+// settings, the best and second-best root moves of the last search, the
+// flip chooser and the chariot plan. It points to, but does not own, the
+// game's position and the evaluator.
 //
 // Plies are numbered by remaining depth d: the root is m_rootDepth, leaves
 // are at 0, and oddPly = (m_fullDepth - d) mod 2 says who moves (0 the
@@ -20,15 +20,12 @@
 #include "chariotplan.h"
 #include "eval/evaluate.h"
 #include "flipchooser.h"
-#include "rules/llist.h"
 #include "rules/movegenerator.h"
 #include "rules/position.h"
 #include "rules/types.h"
 
 #include <atomic>
 #include <cstdint>
-
-
 
 class CSearchEngine {
 public:
@@ -102,5 +99,4 @@ public:
 
 protected:
     std::atomic<bool> m_stop{false};
-
 };

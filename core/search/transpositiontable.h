@@ -9,6 +9,7 @@
 // the kernel for huge pages: the probes jump all over it, and with small
 // pages nearly every probe also misses the address cache.
 
+#include "rules/position.h"
 #include "rules/types.h"
 
 #include <cstddef>
@@ -72,6 +73,19 @@ public:
         Toggle(mover, move.toRow, move.toCol);
         if (captured != 0)
             Toggle(captured, move.toRow, move.toCol);
+    }
+    // A move made on a position with the keys following it; the child's
+    // entry starts loading at once.
+    PieceCode MakeKeyedMove(CPosition& pos, const MoveRecord& m, Side childSide)
+    {
+        KeyMakeMove(m, pos.GetBoard());
+        Prefetch(childSide);
+        return pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
+    }
+    void UnmakeKeyedMove(CPosition& pos, const MoveRecord& m, PieceCode captured)
+    {
+        KeyUnmakeMove(m, captured, pos.GetBoard());
+        pos.UnmakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow, captured);
     }
     // A stored value usable in the window at this depth, or Miss.
     int Probe(int alpha, int beta, int depth, Side sideToMove) const
