@@ -3,6 +3,7 @@
 #include "dialogunits.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,7 +29,7 @@ T* Place(T* widget, int id, QRect rect)
 CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Dialog"));
-    setFixedSize(DuToPx(213), DuToPx(157));
+    setFixedSize(DuToPx(213), DuToPx(173));
 
     auto* modeBox = new QGroupBox(QStringLiteral("对弈设置"), this);
     modeBox->setGeometry(DuRect(7, 7, 75, 107));
@@ -76,9 +77,9 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     for (QAbstractButton* button : m_engineGroup->buttons())
         engineBox->resize(std::max(engineBox->width(), button->geometry().right() + 6 - engineBox->x()),
                           engineBox->height());
-    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 137, 50, 14));
+    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 153, 50, 14));
     ok->setDefault(true);
-    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 137, 50, 14));
+    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 153, 50, 14));
     m_depthEdit = Place(new QLineEdit(this), 1012, DuRect(55, 117, 28, 13));
     auto* label = new QLabel(QStringLiteral("搜索深度："), this);
     label->setGeometry(DuRect(16, 118, 41, 13));
@@ -89,7 +90,15 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     auto* limitLabel = new QLabel(QStringLiteral("思考限时："), this);
     limitLabel->setGeometry(DuRect(102, 118, 41, 13));
     limitLabel->lower();
-    tabOrder << ok << cancel << m_depthEdit << m_limitBox;
+    m_drawPliesBox = Place(new QComboBox(this), DrawPliesBox, DuRect(55, 133, 40, 14));
+    for (int plies : DrawPlyChoices)
+        m_drawPliesBox->addItem(plies == 0 ? QStringLiteral("无") : QStringLiteral("%1步").arg(plies), plies);
+    auto* drawLabel = new QLabel(QStringLiteral("和棋步数："), this);
+    drawLabel->setGeometry(DuRect(16, 135, 41, 13));
+    drawLabel->lower();
+    m_repetitionCheck =
+        Place(new QCheckBox(QStringLiteral("三次重复判和"), this), RepetitionCheck, DuRect(102, 134, 81, 13));
+    tabOrder << ok << cancel << m_depthEdit << m_limitBox << m_drawPliesBox << m_repetitionCheck;
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -110,6 +119,9 @@ void CSetDialog::ShowValues(const GameSettingsValues& values)
         if (m_limitBox->itemData(i).toInt() >= values.m_timeLimit)
             index = i;
     m_limitBox->setCurrentIndex(index);
+    const int plies = m_drawPliesBox->findData(values.m_drawPlies);
+    m_drawPliesBox->setCurrentIndex(plies >= 0 ? plies : 0);
+    m_repetitionCheck->setChecked(values.m_repetition);
 }
 
 GameSettingsValues CSetDialog::ReadValues() const
@@ -119,6 +131,8 @@ GameSettingsValues CSetDialog::ReadValues() const
     values.m_engineIndex = m_engineGroup->checkedId() >= 0 ? m_engineGroup->checkedId() : 5;
     values.m_searchDepth = ReadDepth(m_depthEdit->text());
     values.m_timeLimit = m_limitBox->currentData().toInt();
+    values.m_drawPlies = m_drawPliesBox->currentData().toInt();
+    values.m_repetition = m_repetitionCheck->isChecked();
     return values;
 }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -37,10 +38,15 @@ public:
     static constexpr int ModeButtons[3] = {1001, 1002, 1006};
     // Control number of the time-limit list.
     static constexpr int LimitBox = 1013;
+    // Control numbers of the draw rules: the ply list and the repetition box.
+    static constexpr int DrawPliesBox = 1014;
+    static constexpr int RepetitionCheck = 1015;
 
 private:
     QButtonGroup* m_modeGroup = nullptr;
     QButtonGroup* m_engineGroup = nullptr;
     QLineEdit* m_depthEdit = nullptr;
     QComboBox* m_limitBox = nullptr;
+    QComboBox* m_drawPliesBox = nullptr;
+    QCheckBox* m_repetitionCheck = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,38 @@ private slots:
         QCOMPARE(box->count(), 5);
         QCOMPARE(box->currentText(), shown);
         QCOMPARE(dialog.ReadValues().m_timeLimit, read);
+    }
+
+    void drawRulesShowAndReadBack_data()
+    {
+        QTest::addColumn<int>("plies");
+        QTest::addColumn<bool>("repetition");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("read");
+        QTest::newRow("default") << 60 << true << QStringLiteral("60步") << 60;
+        QTest::newRow("off") << 0 << false << QStringLiteral("无") << 0;
+        QTest::newRow("longest") << 180 << true << QStringLiteral("180步") << 180;
+        QTest::newRow("not offered") << 77 << false << QStringLiteral("无") << 0;
+    }
+    void drawRulesShowAndReadBack()
+    {
+        QFETCH(int, plies);
+        QFETCH(bool, repetition);
+        QFETCH(QString, shown);
+        QFETCH(int, read);
+        CSetDialog dialog;
+        GameSettingsValues values;
+        values.m_drawPlies = plies;
+        values.m_repetition = repetition;
+        dialog.ShowValues(values);
+        auto* box = dialog.findChild<QComboBox*>(QString::number(CSetDialog::DrawPliesBox));
+        auto* check = dialog.findChild<QCheckBox*>(QString::number(CSetDialog::RepetitionCheck));
+        QVERIFY(box && check);
+        QCOMPARE(box->count(), 5);
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(check->isChecked(), repetition);
+        QCOMPARE(dialog.ReadValues().m_drawPlies, read);
+        QCOMPARE(dialog.ReadValues().m_repetition, repetition);
     }
 
     void theTwoGroupsAreIndependent()
