@@ -3,26 +3,21 @@
 
 #include "../rules/types.h"
 
+#include <iterator>
+
 std::filesystem::path CGameSounds::Path(int index) const
 {
     static const char* const pieces[7] = {
         "king.wav", "bishop.wav", "elephant.wav", "horse.wav", "car.wav", "canon.wav", "pawn.wav",
     };
+    // The game's own sounds, from SoundMove on.
+    static const char* const events[] = {"move.wav", "win.wav", "fail.wav", "click.wav", "fire.wav", "draw.wav"};
+    static_assert(SoundDraw - SoundMove + 1 == std::size(events));
     const char* name = nullptr;
     if (index >= 1 && index <= 14)
         name = pieces[PieceKind(index) - 1];
-    else if (index == SoundMove)
-        name = "move.wav";
-    else if (index == SoundWin)
-        name = "win.wav";
-    else if (index == SoundFail)
-        name = "fail.wav";
-    else if (index == SoundClick)
-        name = "click.wav";
-    else if (index == SoundFire)
-        name = "fire.wav";
-    else if (index == SoundDraw)
-        name = "draw.wav";
+    else if (index >= SoundMove && index <= SoundDraw)
+        name = events[index - SoundMove];
     if (!name)
         return {};
     return m_startDir / "sound" / name;
