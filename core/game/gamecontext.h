@@ -17,7 +17,6 @@
 
 #include "../eval/evaluate.h"
 #include "../rules/position.h"
-#include "../rules/position.h"
 #include "../search/searchengine.h"
 
 #include <chrono>

@@ -19,6 +19,7 @@
 //   with the thinking notice; demo on/off and cancelling a lift work.
 // - The destructor stops and joins the worker before anything it uses goes.
 
+#include "boardmarks.h"
 #include "computerturn.h"
 #include "demo.h"
 #include "gamecontext.h"
@@ -138,6 +139,8 @@ public:
     const GameSettingsValues& Settings() const { return m_settings; }
     const DrawRules& GetDrawRules() const { return m_game.drawRules; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }
+    // What the board marks beside the pieces.
+    BoardMarks Marks() const { return MarksOf(m_game); }
     const std::string& DebugButtonText() const { return m_debugButtonText; }
     const std::string& DemoButtonText() const { return m_demoButtonText; }
     // The wave file of a sound index, empty when the index has none.

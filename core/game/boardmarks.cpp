@@ -1,0 +1,20 @@
+// The marks of the board, read off the game.
+#include "boardmarks.h"
+
+#include "gamecontext.h"
+
+#include "../rules/movegenerator.h"
+
+BoardMarks MarksOf(const GameContext& game)
+{
+    BoardMarks marks;
+    const LiftState& lift = game.state.lift;
+    if (lift.active) {
+        marks.lifted = lift.row * BoardCols + lift.col;
+        for (int row = 0; row < BoardRows; ++row)
+            for (int col = 0; col < BoardCols; ++col)
+                if (CMoveGenerator::IsLegal(game.state.board, lift.col, lift.row, col, row, false))
+                    marks.targets |= 1u << (row * BoardCols + col);
+    }
+    return marks;
+}
