@@ -178,6 +178,8 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     }
 
     m_game.SetText(StatsControl, StatsText(found.evals, found.t1 - found.t0));
+    m_turnMillis = static_cast<int>(found.t1 - found.t0);
+    m_turnValue = found.best.value;
     m_game.reseed();
     const int r = m_game.draw() % 100;
 
@@ -232,6 +234,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     const PieceCode captured = s.board[move.toRow][move.toCol].piece;
     gen.m_stack.PushMove(MakeSquare(move.fromCol, move.fromRow), MakeSquare(move.toCol, move.toRow), moving, captured,
         1 - s.humanSide);
+    m_game.LogLastAction(true, move.value, m_turnMillis);
     m_game.sounds.PlayIfChecked(captured == 0 ? SoundMove : moving);
 
     if (m_game.engine->Plan().Holds()) {
@@ -266,6 +269,7 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
         flipped = safe ? m_game.engine->TakeSafeFlip(s.board) : m_game.engine->TakeDangerousFlip(s.board);
     if (!flipped)
         return false;
+    m_game.LogLastAction(true, m_turnValue, m_turnMillis);
     m_game.sounds.PlayIfChecked(0);
     m_game.ShowCounts();
     ShowAnalysis(safe ? SafeFlip : DangerousFlip);

@@ -89,6 +89,9 @@ private:
     TurnHook m_hook;
     std::unique_ptr<CTimedTurn> m_timed;
     std::string m_cutLine;   // the analysis line of a cut turn, else empty
+    // The value and whole time of the turn landing now, for the log.
+    int m_turnValue = 0;
+    int m_turnMillis = 0;
     bool m_searching = false;
     std::uint32_t m_turnStart = 0;
     std::uint32_t m_shownStep = 0;

@@ -1,4 +1,4 @@
-// The game context's random source and clock.
+// The game context's random source, clock and log of actions.
 #include "gamecontext.h"
 
 #include <chrono>
@@ -35,4 +35,27 @@ void GameContext::SetTickClock(std::function<std::uint32_t()> clock)
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     };
+}
+
+void GameContext::LogLastAction(bool byComputer, int value, int millis)
+{
+    const CStack& ring = position->m_stack;
+    const StackEntry& e = ring.m_entries[(ring.m_next + CStack::Capacity - 1) % CStack::Capacity];
+    LoggedAction action;
+    action.kind = e.isMove == 1 ? LoggedAction::Move : LoggedAction::Flip;
+    action.fromCol = e.fromCol;
+    action.fromRow = e.fromRow;
+    if (e.isMove == 1) {
+        action.toCol = e.toCol;
+        action.toRow = e.toRow;
+        action.piece = e.piece;
+        action.captured = e.captured;
+    } else {
+        action.piece = state.board[e.fromRow][e.fromCol].piece;
+    }
+    action.byComputer = byComputer;
+    action.ringSide = e.side;
+    action.value = value;
+    action.millis = millis;
+    log.Add(action);
 }

@@ -10,6 +10,7 @@
 
 #include "animation.h"
 #include "drawwatch.h"
+#include "gamelog.h"
 #include "gamesounds.h"
 #include "gamestate.h"
 #include "gametexts.h"
@@ -68,6 +69,7 @@ struct GameContext {
     std::string analysisText;
     DrawRules drawRules;
     CDrawWatch drawWatch;
+    CGameLog log;
     // The random source (a non-negative int a call), its reseeding where the
     // game reseeds from the calendar, and the millisecond tick clock (a timed
     // turn's threads read it too).
@@ -75,6 +77,11 @@ struct GameContext {
     std::function<void()> reseed;
     std::function<std::uint32_t()> tick;
     std::mt19937 defaultRandom;
+
+    // The action just pushed onto the take-back ring joins the log.
+    void LogLastAction(bool byComputer, int value = 0, int millis = 0);
+    // A new log from the game as it stands before its first action.
+    void StartLog() { log.Reset(GameDeal{state.board, state.humanSide, state.sideUndecided}); }
 
     void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
     // The status line names the side to move.

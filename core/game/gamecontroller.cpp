@@ -6,6 +6,7 @@
 #include "gameend.h"
 #include "gamerecord.h"
 #include "recordcommands.h"
+#include "settingscommands.h"
 #include "takeback.h"
 
 #include "../search/enginefactory.h"
@@ -21,10 +22,6 @@ CGameController::CGameController(CGameView& view)
     m_game.sounds.SetStartDir(std::filesystem::current_path(ec));
 }
 
-CGameController::~CGameController() { Shutdown(); }
-
-void CGameController::Shutdown() { m_computer.Shutdown(); }
-
 void CGameController::Initialise()
 {
     m_game.state.mode = HumanVsComputer;
@@ -36,18 +33,6 @@ void CGameController::Initialise()
     CreateEngine();
     StartGame();
 }
-
-// ---------------------------------------------------------------------------
-// Injection points
-
-void CGameController::SetRandomSource(std::function<int()> next, std::function<void()> seedFromClock)
-{
-    m_game.SetRandomSource(std::move(next), std::move(seedFromClock));
-}
-
-void CGameController::SetTickClock(std::function<std::uint32_t()> clock) { m_game.SetTickClock(std::move(clock)); }
-
-void CGameController::SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
 
 std::unique_ptr<CSearchEngine> CGameController::ExchangeEngine(std::unique_ptr<CSearchEngine> engine)
 {
@@ -81,8 +66,6 @@ void CGameController::CreateEngine()
 // ---------------------------------------------------------------------------
 // New games
 
-void CGameController::RebuildPieceLists() { RebuildPieceListsFrom(m_game.state.board, *m_game.position); }
-
 void CGameController::StartGame()
 {
     GameState& s = m_game.state;
@@ -101,7 +84,8 @@ void CGameController::StartGame()
     if (s.mode == Melee)
         s.humanSide = White;
     m_game.view.SetTitle(TitleOfMode(s.mode));
-    RebuildPieceLists();
+    RebuildPieceListsFrom(s.board, *m_game.position);
+    m_game.StartLog();
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
     m_game.drawWatch.Reset(s.board, s.SideToMove());
@@ -128,8 +112,6 @@ void CGameController::StartDealAs(Side humanSide)
     m_game.state.dealOption = RandomDeal;
     StartGame();
 }
-
-void CGameController::SetMode(int mode) { m_game.state.mode = std::clamp(mode, 0, 2); }
 
 void CGameController::SetLevel(int difficulty, int baseDepth)
 {
@@ -165,14 +147,24 @@ void CGameController::OnBoardClick(int x, int y)
 {
     if (m_demo.On() || RefuseWhileThinking())
         return;
+    GameState& s = m_game.state;
+    if (!s.humanToMove && s.mode == HumanVsComputer && !s.celebrating) {
+        // A step of a game shown with the computer to move: it plays on.
+        m_game.log.DropLater();
+        s.computerThinking = true;
+        m_computer.Start();
+        return;
+    }
     const int before = m_game.Material();
     const PointerResult result = m_input.Click(x, y);
     if (result == PointerResult::Ignored)
         return;
+    if (result == PointerResult::Moved || result == PointerResult::Flipped)
+        m_game.LogLastAction(false);
     if (result == PointerResult::Moved && CheckGameOver())
         return;
     if (result == PointerResult::Moved || result == PointerResult::Flipped) {
-        if (DrawnBy(before, 1 - m_game.state.SideToMove()))
+        if (DrawnBy(before, 1 - s.SideToMove()))
             return;
         HandOverAfterHuman(result == PointerResult::Moved);
     }
@@ -242,13 +234,10 @@ void CGameController::OnTakeBack()
 {
     if (RefuseWhileThinking())
         return;
-    if (m_game.position->m_stack.Count() >= 2) {
-        // A lifted piece goes back first, so that the undo cannot leave the
-        // lift pointing at a square that changed.
-        m_input.Cancel();
-        TakeBackTwoActions(m_game.state.board, *m_game.position);
-        m_game.drawWatch.TakeBack(2);
-    }
+    // A lifted piece goes back first, so that the undo cannot leave the lift
+    // pointing at a square that changed.
+    m_input.Cancel();
+    TakeBackTwoActions(m_game);
     m_game.ShowCounts();
     m_game.ShowTurnText();
     m_game.view.Repaint();
@@ -262,6 +251,7 @@ void CGameController::SwapSides(bool fromCommand)
     // A decided game waits for its fireworks; nobody plays on it.
     if (!s.humanToMove || s.computerThinking || s.celebrating)
         return;
+    m_game.log.Add(LoggedAction{LoggedAction::Swap});
     s.humanToMove = false;
     s.humanSide = s.humanSide == White ? Black : White;
     m_game.engine->SetOppSide(s.humanSide);
@@ -272,6 +262,30 @@ void CGameController::SwapSides(bool fromCommand)
 }
 
 void CGameController::OnSwapSides() { SwapSides(true); }
+
+void CGameController::OnStepBack()
+{
+    if (!RefuseWhileThinking() && m_game.log.Shown() > 0)
+        ShowStep(m_game.log.Shown() - 1);
+}
+
+void CGameController::OnStepForward()
+{
+    if (!RefuseWhileThinking() && m_game.log.Reviewing())
+        ShowStep(m_game.log.Shown() + 1);
+}
+
+void CGameController::ShowStep(std::size_t count)
+{
+    m_input.Cancel();
+    ShowLogStep(m_game, count);
+    CreateEngine();   // fresh tables and plan, as after a load
+    m_game.engine->SetOppSide(m_game.state.humanSide);
+    m_game.ApplyDepthRule();
+    m_game.ShowCounts();
+    m_game.ShowTurnText();
+    m_game.view.Repaint();
+}
 
 void CGameController::SetDemoButton(const char* text)
 {
@@ -306,10 +320,6 @@ void CGameController::SetButtonLevel(int difficulty, int baseDepth)
     m_game.state.baseDepth = baseDepth;
 }
 
-void CGameController::OnEasy() { SetButtonLevel(0, 3); }
-void CGameController::OnMedium() { SetButtonLevel(1, 5); }
-void CGameController::OnHard() { SetButtonLevel(2, 7); }
-
 void CGameController::OnDebugSwitch()
 {
     if (RefuseWhileThinking())
@@ -327,39 +337,34 @@ void CGameController::OnDebugSwitch()
 void CGameController::OnSaveRecord()
 {
     if (!RefuseWhileThinking())
-        SaveGameRecordCommand(m_game);
+        SaveGameRecordCommand(m_game, GameFileSettings{m_game.state.mode, m_settings.m_engineIndex,
+                                          m_game.state.baseDepth, m_game.state.difficulty, m_game.drawRules});
 }
 
 void CGameController::OnLoadRecord()
 {
     if (RefuseWhileThinking())
         return;
-    Board board;
-    Side humanSide = Black;
-    if (!LoadGameRecordCommand(m_game, board, humanSide))
+    LoadedGame loaded;
+    if (!LoadGameRecordCommand(m_game, loaded))
         return;
     m_game.ClearAnalysis();
-    StartGameOn(board, humanSide);
+    if (!loaded.isGameFile) {
+        StartGameOn(loaded.board, loaded.humanSide);
+        return;
+    }
+    ApplyGameFileSettings(m_game, loaded.file.settings, m_settings);
+    StartGameOn(loaded.file.log.Deal().board, loaded.file.log.Deal().humanSide);
+    m_game.log = std::move(loaded.file.log);
+    ShowStep(m_game.log.Entries().size());
+    m_game.SetText(StatsControl, GameFileApplied);
 }
 
 void CGameController::OnSettings()
 {
     if (RefuseWhileThinking())
         return;
-    GameState& s = m_game.state;
-    m_settings.m_searchDepth = s.baseDepth;
-    m_settings.m_gameMode = s.mode;
-    m_settings.m_drawPlies = m_game.drawRules.noProgressPlies;
-    m_settings.m_repetition = m_game.drawRules.repetition;
-    m_settings.m_timeLimit = s.timeLimit;
-    m_game.view.RunSettingsDialog(m_settings);
-    ClampSettings(m_settings);
-    m_game.drawRules = DrawRules{m_settings.m_drawPlies, m_settings.m_repetition};
-    SetTimeLimit(m_settings.m_timeLimit);
-    s.baseDepth = m_settings.m_searchDepth;
-    if (s.mode != m_settings.m_gameMode)
-        m_game.ClearAnalysis();   // it spoke of a game of the other mode
-    s.mode = m_settings.m_gameMode;
+    RunSettingsCommand(m_game, m_settings);
     CreateEngine();
     // A fresh engine has no depth yet; a swap before the next action would
     // otherwise search at depth 0.

@@ -38,24 +38,27 @@
 class CGameController {
 public:
     explicit CGameController(CGameView& view);
-    ~CGameController();
+    ~CGameController() { Shutdown(); }
     CGameController(const CGameController&) = delete;
     CGameController& operator=(const CGameController&) = delete;
 
     // Start-up: the medium difficulty, a first engine and the first game.
     void Initialise();
     // Stops a running search, joins the worker and drops its continuation.
-    void Shutdown();
+    void Shutdown() { m_computer.Shutdown(); }
 
     // --- Injection points -------------------------------------------------
     // next() gives a non-negative int; seedFromClock() is called where the
     // game reseeds from the calendar time. Both default to an internal
     // generator seeded from the clock.
-    void SetRandomSource(std::function<int()> next, std::function<void()> seedFromClock);
+    void SetRandomSource(std::function<int()> next, std::function<void()> seedFromClock)
+    {
+        m_game.SetRandomSource(std::move(next), std::move(seedFromClock));
+    }
     // Millisecond tick count (wraps at 32 bits); steady clock by default.
-    void SetTickClock(std::function<std::uint32_t()> clock);
+    void SetTickClock(std::function<std::uint32_t()> clock) { m_game.SetTickClock(std::move(clock)); }
     // Builds an engine for an index 0..5; the engine table by default.
-    void SetEngineFactory(std::function<CSearchEngine*(int)> factory);
+    void SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
     // Runs computer turns inline on the calling thread instead of a worker
     // (command line play); results are the same.
     void SetSynchronousTurns(bool on) { m_computer.SetSynchronous(on); }
@@ -77,11 +80,16 @@ public:
     void OnCancelLift();
     void OnTakeBack();
     void OnSwapSides();
+    // Steps through the game's actions (a loaded game file, or any game):
+    // the board shows the position after one action fewer or more; an
+    // action from a step plays on from there.
+    void OnStepBack();
+    void OnStepForward();
     void OnDemo();
     void OnTick();
-    void OnEasy();
-    void OnMedium();
-    void OnHard();
+    void OnEasy() { SetButtonLevel(0, 3); }
+    void OnMedium() { SetButtonLevel(1, 5); }
+    void OnHard() { SetButtonLevel(2, 7); }
     void OnDebugSwitch();
     void OnSaveRecord();
     void OnLoadRecord();
@@ -98,7 +106,7 @@ public:
     // A new random deal with humanSide moving first.
     void StartDealAs(Side humanSide);
     // The mode of the next new game (GameMode).
-    void SetMode(int mode);
+    void SetMode(int mode) { m_game.state.mode = std::clamp(mode, 0, 2); }
     // The computer's thinking-time limit in seconds, 0 for none (clamped to
     // 0..30); from the next turn on.
     void SetTimeLimit(int seconds) { m_game.state.timeLimit = std::clamp(seconds, 0, 30); }
@@ -139,6 +147,8 @@ public:
     const GameSettingsValues& Settings() const { return m_settings; }
     const DrawRules& GetDrawRules() const { return m_game.drawRules; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }
+    // Every action of the game since its deal, with the step shown.
+    const CGameLog& GameLog() const { return m_game.log; }
     // What the board marks beside the pieces.
     BoardMarks Marks() const { return MarksOf(m_game); }
     const std::string& DebugButtonText() const { return m_debugButtonText; }
@@ -150,7 +160,6 @@ private:
     // True (after showing the thinking notice) when a computer turn runs.
     bool RefuseWhileThinking();
     void CreateEngine();
-    void RebuildPieceLists();
     // After the human's flip or move: the computer's turn where the mode
     // gives it one.
     void HandOverAfterHuman(bool moved);
@@ -161,6 +170,8 @@ private:
     // the game, which then shows the draw and starts the next game.
     bool DrawnBy(int materialBefore, Side toMove);
     void SwapSides(bool fromCommand);
+    // The game after the first count entries of its log, with a fresh engine.
+    void ShowStep(std::size_t count);
     // The game after a decided one, with the deal option in force before a
     // record was loaded.
     void StartNextGame();

@@ -92,7 +92,8 @@ bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& err
     return true;
 }
 
-bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::string& error)
+bool ReadSmallTextFile(const std::filesystem::path& path, std::uintmax_t maxSize, std::string& text,
+    std::string& error)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -104,8 +105,8 @@ bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::
         error = "cannot open " + path.string() + ": " + ec.message();
         return false;
     }
-    if (size > MaxRecordFileSize) {
-        error = path.string() + " is too large to be a game record";
+    if (size > maxSize) {
+        error = path.string() + " is too large";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -113,13 +114,21 @@ bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::
         error = "cannot open " + path.string();
         return false;
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
+    text.assign(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         error = "cannot read " + path.string();
         return false;
     }
+    return true;
+}
+
+bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::string& error)
+{
+    std::string text;
+    if (!ReadSmallTextFile(path, MaxRecordFileSize, text, error))
+        return false;
     return ParseGameRecord(text, record, error);
 }
 
@@ -143,9 +152,8 @@ std::string FormatGameRecord(Side humanSide, const Board& board)
     return text;
 }
 
-bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error)
+bool WriteTextFileSafely(const std::filesystem::path& path, const std::string& text, std::string& error)
 {
-    const std::string text = FormatGameRecord(humanSide, board);
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
@@ -172,6 +180,11 @@ bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Bo
         return false;
     }
     return true;
+}
+
+bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error)
+{
+    return WriteTextFileSafely(path, FormatGameRecord(humanSide, board), error);
 }
 
 void RebuildPieceListsFrom(const Board& board, CPosition& position)

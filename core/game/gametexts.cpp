@@ -83,4 +83,12 @@ std::string TrapText(const std::uint8_t (&t)[4][2])
         t[2][0], t[3][1], t[3][0]);
 }
 
+std::string MoveListLine(int ply, Side side, const std::string& action, bool byComputer, int value, int millis)
+{
+    std::string line = Format("%3d  %s  %s", ply, side == White ? "白" : "黑", action.c_str());
+    if (byComputer)
+        line += Format("  电脑 %d分 %.1f秒", value, millis / 1000.0);
+    return line;
+}
+
 } // namespace gametext

@@ -32,6 +32,12 @@ inline constexpr const char* DrawByPlies = "和棋：连续%d步未翻子、未�
 inline constexpr const char* DrawByRepetition = "和棋：同一局面出现三次";
 inline constexpr const char* DrawCountdown = "，距和棋还有%d步";
 inline constexpr const char* WelcomeText = "欢迎使用本系统，祝您旗开得胜！";
+inline constexpr const char* GameFileError = "棋谱文件第%d行有误：%s";
+inline constexpr const char* GameFileApplied = "已按棋谱设置参数";
+// The move list's legend.
+inline constexpr const char* MoveListLegend =
+    "列 a–h 自左向右，行 1–4 自下而上；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，"
+    "大写白方、小写黑方；c3=R 翻开，c3-c4 走子，c3xc4 吃子";
 
 // "  轮到黑方下" or "  轮到白方下".
 const char* TurnText(Side side);
@@ -51,6 +57,9 @@ std::string ThinkingTimeText(int seconds, int limitSeconds);
 // "思考超时，采用第%d层搜索的结果": the limit cut the search and the turn
 // played the pass of this base depth.
 std::string CutText(int baseDepth);
+// One line of the move list: ply, side, action, and for the computer's
+// actions its value and time ("" for a swap of sides).
+std::string MoveListLine(int ply, Side side, const std::string& action, bool byComputer, int value, int millis);
 // The comparison of the two best moves, with the choice made.
 std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int difference, bool secondChosen);
 // The four squares of the chariot plan, (row, col) each.

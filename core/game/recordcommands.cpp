@@ -1,35 +1,60 @@
-// Save and load commands: dialogs and messages around the record files.
+// Save and load commands: dialogs and messages around the record and game files.
 #include "recordcommands.h"
 
 #include "gamerecord.h"
 
+#include <cctype>
+
 using namespace gametext;
 
-void SaveGameRecordCommand(GameContext& game)
+bool IsGameFileName(const std::filesystem::path& path)
+{
+    std::string ext = path.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".dvg";
+}
+
+void SaveGameRecordCommand(GameContext& game, const GameFileSettings& settings)
 {
     const auto path = game.view.ChooseSaveFile();
     if (!path)
         return;
     std::string error;
-    if (!WriteGameRecord(*path, game.state.humanSide, game.state.board, error))
+    const bool written = IsGameFileName(*path)
+        ? WriteTextFileSafely(*path, FormatGameFile(settings, game.log), error)
+        : WriteGameRecord(*path, game.state.humanSide, game.state.board, error);
+    if (!written)
         game.view.ShowMessage(OpenFileError, ErrorCaption, MessageIcon::Warning);
 }
 
-bool LoadGameRecordCommand(GameContext& game, Board& board, Side& humanSide)
+bool LoadGameRecordCommand(GameContext& game, LoadedGame& loaded)
 {
     const auto path = game.view.ChooseOpenFile();
     if (!path)
         return false;
-    GameRecord record;
     std::string error;
-    if (!ReadGameRecord(*path, record, error)) {
-        game.view.ShowMessage(OpenFileError, ErrorCaption, MessageIcon::Warning);
-        return false;
+    LoadedGame candidate;
+    candidate.isGameFile = IsGameFileName(*path);
+    if (candidate.isGameFile) {
+        int line = 0;
+        if (!ReadGameFile(*path, candidate.file, line, error)) {
+            const std::string text = line > 0 ? Format(GameFileError, line, error.c_str()) : OpenFileError;
+            game.view.ShowMessage(text, ErrorCaption, MessageIcon::Warning);
+            return false;
+        }
+    } else {
+        GameRecord record;
+        if (!ReadGameRecord(*path, record, error)) {
+            game.view.ShowMessage(OpenFileError, ErrorCaption, MessageIcon::Warning);
+            return false;
+        }
+        candidate.board = game.state.board;
+        ApplyRecordBoard(record, candidate.board);
+        candidate.humanSide = record.HumanSide();
     }
     if (!game.view.AskYesNo(OverwriteQuestion, FriendlyCaption))
         return false;
-    board = game.state.board;
-    ApplyRecordBoard(record, board);
-    humanSide = record.HumanSide();
+    loaded = std::move(candidate);
     return true;
 }

@@ -1,13 +1,30 @@
 #pragma once
-// The save and load commands of game records: the file dialogs, the error
-// box and the overwrite question around the record format of gamerecord.h.
+// The save and load commands: the file dialogs, the error boxes and the
+// overwrite question around record files (".cm", a position) and game
+// files (".dvg", a whole game).
 
 #include "gamecontext.h"
+#include "gamefile.h"
 
-// Asks for a file and writes the position; a failure shows the error box.
-void SaveGameRecordCommand(GameContext& game);
+#include <filesystem>
+
+// A name ending in ".dvg" (any case) is a game file; anything else a record.
+bool IsGameFileName(const std::filesystem::path& path);
+
+// Asks for a file and writes the position, or for a game file the whole
+// game with these settings; a failure shows the error box.
+void SaveGameRecordCommand(GameContext& game, const GameFileSettings& settings);
+
+// What a confirmed load brings: a record's board and human side, or a game
+// file.
+struct LoadedGame {
+    bool isGameFile = false;
+    Board board = {};
+    Side humanSide = Black;
+    GameFile file;
+};
+
 // Asks for a file, checks it whole, then asks before the game is replaced.
-// True with the board to start on and the human's side when the player
-// confirmed a valid record; a bad file shows the error box and changes
-// nothing.
-bool LoadGameRecordCommand(GameContext& game, Board& board, Side& humanSide);
+// True when the player confirmed a valid file; a bad file shows the error
+// box (a game file's naming its first bad line) and changes nothing.
+bool LoadGameRecordCommand(GameContext& game, LoadedGame& loaded);

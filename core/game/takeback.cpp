@@ -1,34 +1,25 @@
-// Undoing the last two actions.
+// Take-back and stepping: the game played again from its deal.
 #include "takeback.h"
 
-#include "../rules/position.h"
+#include "replay.h"
 
-bool TakeBackTwoActions(Board& board, CPosition& gen)
+bool TakeBackTwoActions(GameContext& game)
 {
-    if (gen.m_stack.Count() < 2)
+    CGameLog& log = game.log;
+    if (log.ActionsIn(log.Shown()) < 2)
         return false;
-    for (int i = 0; i < 2; ++i) {
-        const StackEntry e = gen.m_stack.Pop();
-        if (e.isMove == 1) {
-            board[e.fromRow][e.fromCol] = BoardCell{e.piece, FaceUp};
-            board[e.toRow][e.toCol] = BoardCell{e.captured, FaceUp};
-            if (e.captured != 0) {
-                if (IsBlackPiece(e.piece))
-                    gen.m_whiteUp.Append(e.captured);
-                else
-                    gen.m_blackUp.Append(e.captured);
-            }
-        } else {
-            BoardCell& cell = board[e.fromRow][e.fromCol];
-            cell.cover = FaceDown;
-            if (IsBlackPiece(cell.piece)) {
-                gen.m_blackDown.Append(cell.piece);
-                gen.m_blackUp.Remove(cell.piece);
-            } else {
-                gen.m_whiteDown.Append(cell.piece);
-                gen.m_whiteUp.Remove(cell.piece);
-            }
-        }
-    }
+    log.Show(log.EntriesWithoutLast(log.Shown(), 2));
+    log.DropLater();
+    ReplayLog(log, log.Shown(), game.state.board, *game.position, game.drawWatch, game.drawRules);
     return true;
+}
+
+void ShowLogStep(GameContext& game, std::size_t count)
+{
+    game.log.Show(count);
+    const ReplayTurn turn =
+        ReplayLog(game.log, game.log.Shown(), game.state.board, *game.position, game.drawWatch, game.drawRules);
+    game.state.humanSide = turn.humanSide;
+    game.state.sideUndecided = turn.sideUndecided;
+    game.state.humanToMove = turn.humanToMove;
 }

@@ -1,11 +1,18 @@
 #pragma once
-// Take-back: undoes the last two entries of the take-back ring on the board
-// and in the piece lists (a move puts back the mover and what it took, a
-// flip turns the piece face down again).
+// Take-back and stepping through a game: both rebuild the game from its deal
+// by playing the kept entries of the log again, so a take-back reaches the
+// first position and a loaded game can be shown at any step.
 
-#include "../rules/types.h"
+#include "gamecontext.h"
 
-class CPosition;
+#include <cstddef>
 
-// Undoes two actions when the ring holds at least two; false otherwise.
-bool TakeBackTwoActions(Board& board, CPosition& position);
+// Takes back the last two actions of those shown, as far as the log reaches;
+// the turn and the human's colour stay as they are. False, changing
+// nothing, when fewer than two actions are shown.
+bool TakeBackTwoActions(GameContext& game);
+
+// Shows the game after the first count entries of its log (the later ones
+// are kept for stepping forward): board, piece lists, ring, draw watch,
+// whose turn it is and the human's colour.
+void ShowLogStep(GameContext& game, std::size_t count);

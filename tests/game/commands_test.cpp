@@ -85,36 +85,44 @@ TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
     EXPECT_FALSE(m_game->State().sideUndecided);
 }
 
-TEST_F(CommandTest, TakeBackNeedsTwoEntriesAndReachesBackFiveTimesAtMost)
+TEST_F(CommandTest, TakeBackNeedsTwoActionsAndReachesTheFirstPosition)
 {
     const Board board = MakeBoard({{0, 0, 12}, {7, 3, 7}});
     StartOn(board, White, HumanVsHuman);
     const int repaints = m_view.m_repaints;
-    m_game->OnTakeBack();   // empty ring
+    m_game->OnTakeBack();   // nothing played
     EXPECT_EQ(m_game->State().board, board);
     EXPECT_EQ(m_view.m_repaints, repaints + 1);
-    HumanMove(0, 0, 0, 1);   // one entry: still nothing to undo
+    HumanMove(0, 0, 0, 1);   // one action: still nothing to undo
     const Board afterOne = m_game->State().board;
     m_game->OnTakeBack();
     EXPECT_EQ(m_game->State().board, afterOne);
 
-    // Fourteen moves back and forth; only the last ten can be undone, which
-    // leaves the position after the fourth move.
-    HumanMove(7, 3, 7, 2);
+    // Fourteen moves back and forth, more than the ring of ten holds: seven
+    // take-backs walk back through every second position to the deal.
+    std::vector<Board> seen{board, afterOne};
+    const auto move = [&](int fc, int fr, int tc, int tr) {
+        HumanMove(fc, fr, tc, tr);
+        seen.push_back(m_game->State().board);
+    };
+    move(7, 3, 7, 2);
     for (int i = 0; i < 3; ++i) {
-        HumanMove(0, 1, 0, 0);
-        HumanMove(7, 2, 7, 3);
-        HumanMove(0, 0, 0, 1);
-        HumanMove(7, 3, 7, 2);
+        move(0, 1, 0, 0);
+        move(7, 2, 7, 3);
+        move(0, 0, 0, 1);
+        move(7, 3, 7, 2);
     }
+    ASSERT_EQ(seen.size(), 15u);
     ASSERT_EQ(m_game->TakeBackRing().Count(), 10);
-    for (int i = 0; i < 6; ++i) {
+    for (int left = 12; left >= 0; left -= 2) {
         m_game->OnTakeBack();
         ExpectListsMatchBoard();
+        EXPECT_EQ(m_game->State().board, seen[static_cast<std::size_t>(left)]) << left << " actions left";
+        EXPECT_EQ(m_game->TakeBackRing().Count(), std::min(left, 10));
+        EXPECT_TRUE(m_game->State().humanToMove);   // the same player moves again
     }
-    EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
-    EXPECT_EQ(m_game->State().board[0][0], (BoardCell{12, FaceUp}));
-    EXPECT_EQ(m_game->State().board[3][7], (BoardCell{7, FaceUp}));
+    m_game->OnTakeBack();
+    EXPECT_EQ(m_game->State().board, board);
 }
 
 TEST_F(CommandTest, TakeBackWithAPieceLiftedPutsItBackFirst)

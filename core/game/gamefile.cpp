@@ -1,0 +1,301 @@
+// Writing and reading game files.
+#include "gamefile.h"
+
+#include "gamerecord.h"
+#include "movenotation.h"
+#include "replay.h"
+
+#include "../rules/position.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char*, 3> ModeNames = {"human-computer", "two-players", "melee"};
+constexpr std::array<const char*, 6> EngineNames = {"minimax", "alphabeta", "history", "aspiration", "hash", "combined"};
+constexpr std::array<const char*, 3> DifficultyNames = {"easy", "medium", "hard"};
+constexpr std::array<const char*, 2> SideNames = {"black", "white"};
+constexpr std::array<const char*, 2> YesNo = {"no", "yes"};
+constexpr std::array<const char*, 2> OffOn = {"off", "on"};
+
+template <std::size_t N>
+int IndexOf(const std::array<const char*, N>& names, std::string_view value)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (value == names[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s)
+{
+    std::vector<std::string_view> words;
+    while (true) {
+        s = Trim(s);
+        if (s.empty())
+            return words;
+        std::size_t end = 0;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\t')
+            ++end;
+        words.push_back(s.substr(0, end));
+        s.remove_prefix(end);
+    }
+}
+
+bool ParseInt(std::string_view s, int low, int high, int& value)
+{
+    if (s.empty() || s.size() > 9)
+        return false;
+    bool negative = s.front() == '-';
+    if (negative)
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return value >= low && value <= high;
+}
+
+struct Fault {
+    int line = 0;
+    std::string what;
+};
+
+// The header's keys in order; each must come once.
+enum HeaderKey { Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, DrawPlies, Repetition, KeyCount };
+constexpr std::array<const char*, KeyCount> KeyNames = {"Duvora-Game", "Mode", "Human", "Colour-Chosen", "Engine",
+    "Depth", "Difficulty", "Draw-Plies", "Repetition"};
+
+bool ParseHeaderValue(int key, std::string_view value, GameFile& file, std::string& error)
+{
+    GameFileSettings& s = file.settings;
+    GameDeal deal = file.log.Deal();
+    int n = -1;
+    switch (key) {
+    case Version:
+        if (!ParseInt(value, GameFileVersion, GameFileVersion, n)) {
+            error = "不认识的格式版本 " + std::string(value);
+            return false;
+        }
+        return true;
+    case Mode: n = IndexOf(ModeNames, value); s.mode = n; break;
+    case Human: n = IndexOf(SideNames, value); deal.humanSide = n == 1 ? White : Black; break;
+    case ColourChosen: n = IndexOf(YesNo, value); deal.sideUndecided = n == 0; break;
+    case Engine: n = IndexOf(EngineNames, value); s.engineIndex = n; break;
+    case Depth: n = ParseInt(value, 1, 10, s.baseDepth) ? 0 : -1; break;
+    case Difficulty: n = IndexOf(DifficultyNames, value); s.difficulty = n; break;
+    case DrawPlies:
+        n = ParseInt(value, 0, 180, s.drawRules.noProgressPlies)
+                && (s.drawRules.noProgressPlies == 0 || s.drawRules.noProgressPlies == 40
+                    || s.drawRules.noProgressPlies == 60 || s.drawRules.noProgressPlies == 120
+                    || s.drawRules.noProgressPlies == 180)
+            ? 0
+            : -1;
+        break;
+    case Repetition: n = IndexOf(OffOn, value); s.drawRules.repetition = n == 1; break;
+    default: break;
+    }
+    if (n < 0) {
+        error = std::string(KeyNames[key]) + " 的值无效：" + std::string(value);
+        return false;
+    }
+    file.log.Reset(deal);
+    return true;
+}
+
+// One board line: eight "code cover" pairs; counts of each piece so far.
+bool ParseBoardLine(std::string_view text, int row, Board& board, int (&seen)[15], std::string& error)
+{
+    static constexpr int InOneSet[8] = {0, 1, 2, 2, 2, 2, 2, 5};
+    const std::vector<std::string_view> words = Words(text);
+    if (words.size() != 2 * BoardCols) {
+        error = "棋盘行应有16个数，这里有" + std::to_string(words.size()) + "个";
+        return false;
+    }
+    for (int col = 0; col < BoardCols; ++col) {
+        int code = 0, cover = 0;
+        if (!ParseInt(words[2 * col], 0, 14, code)) {
+            error = "未知的棋子代码 " + std::string(words[2 * col]);
+            return false;
+        }
+        if (!ParseInt(words[2 * col + 1], 0, 1, cover)) {
+            error = "无效的翻面值 " + std::string(words[2 * col + 1]);
+            return false;
+        }
+        if (code == 0 && cover == FaceDown) {
+            error = "空格不能扣着";
+            return false;
+        }
+        if (code != 0 && ++seen[code] > InOneSet[code > 7 ? code - 7 : code]) {
+            error = "同一种棋子多于一副棋的数目";
+            return false;
+        }
+        board[row][col] = BoardCell{static_cast<PieceCode>(code), cover};
+    }
+    return true;
+}
+
+// One entry line, checked against and played on the board.
+bool ParseEntryLine(std::string_view text, Board& board, CPosition& position, ReplayTurn& turn, CGameLog& log,
+    std::string& error)
+{
+    const std::vector<std::string_view> words = Words(text);
+    LoggedAction entry;
+    if (words.size() == 1 && words[0] == "swap") {
+        entry.kind = LoggedAction::Swap;
+    } else {
+        bool capture = false;
+        if (!ParseActionNotation(words[0], entry, capture, error))
+            return false;
+        if (words.size() == 4 && words[1] == "computer") {
+            entry.byComputer = true;
+            if (!ParseInt(words[2], -100000, 100000, entry.value) || !ParseInt(words[3], 0, 100000000, entry.millis)) {
+                error = "电脑着法的分值或用时无效";
+                return false;
+            }
+        } else if (words.size() != 1) {
+            error = "着法后有多余的内容";
+            return false;
+        }
+        if (entry.kind == LoggedAction::Move) {
+            entry.piece = board[entry.fromRow][entry.fromCol].piece;
+            entry.captured = board[entry.toRow][entry.toCol].piece;
+            if (capture != (entry.captured != 0)) {
+                error = capture ? "目标格没有可吃的棋子" : "目标格有棋子，应记作吃子";
+                return false;
+            }
+        }
+        entry.ringSide = entry.byComputer ? 1 - turn.humanSide : turn.humanSide;
+    }
+    error = FaultOfEntry(entry, board, turn);
+    if (!error.empty())
+        return false;
+    ApplyEntry(entry, board, position, turn);
+    log.Add(entry);
+    return true;
+}
+
+} // namespace
+
+std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log)
+{
+    const GameDeal& deal = log.Deal();
+    std::ostringstream out;
+    out << KeyNames[Version] << ": " << GameFileVersion << '\n'
+        << KeyNames[Mode] << ": " << ModeNames[static_cast<std::size_t>(settings.mode)] << '\n'
+        << KeyNames[Human] << ": " << SideNames[deal.humanSide == White ? 1 : 0] << '\n'
+        << KeyNames[ColourChosen] << ": " << YesNo[deal.sideUndecided ? 0 : 1] << '\n'
+        << KeyNames[Engine] << ": " << EngineNames[static_cast<std::size_t>(settings.engineIndex)] << '\n'
+        << KeyNames[Depth] << ": " << settings.baseDepth << '\n'
+        << KeyNames[Difficulty] << ": " << DifficultyNames[static_cast<std::size_t>(settings.difficulty)] << '\n'
+        << KeyNames[DrawPlies] << ": " << settings.drawRules.noProgressPlies << '\n'
+        << KeyNames[Repetition] << ": " << OffOn[settings.drawRules.repetition ? 1 : 0] << "\n\n";
+    char buf[16];
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int col = 0; col < BoardCols; ++col) {
+            const BoardCell& cell = deal.board[row][col];
+            std::snprintf(buf, sizeof buf, "%-3d%-3d", cell.piece, cell.cover == FaceDown ? FaceDown : FaceUp);
+            out << buf;
+        }
+        out << '\n';
+    }
+    out << '\n';
+    for (const LoggedAction& entry : log.Entries()) {
+        if (entry.kind == LoggedAction::Swap)
+            out << "swap";
+        else
+            out << ActionNotation(entry);
+        if (entry.byComputer)
+            out << " computer " << entry.value << ' ' << entry.millis;
+        out << '\n';
+    }
+    return out.str();
+}
+
+bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string& error)
+{
+    file = GameFile{};
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(Trim(text.substr(0, end)));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    std::size_t i = 0;
+    const auto fail = [&](std::size_t at, std::string what) {
+        line = static_cast<int>(at) + 1;
+        error = std::move(what);
+        return false;
+    };
+
+    // The header: every key once, in any order, up to a blank line.
+    bool seen[KeyCount] = {};
+    for (; i < lines.size() && !lines[i].empty(); ++i) {
+        const std::size_t colon = lines[i].find(':');
+        const std::string_view key = Trim(lines[i].substr(0, colon));
+        const int k = colon == std::string_view::npos ? -1 : IndexOf(KeyNames, key);
+        if (k < 0)
+            return fail(i, "不认识的文件头 " + std::string(lines[i]));
+        if (seen[k])
+            return fail(i, "文件头重复 " + std::string(key));
+        if (i == 0 && k != Version)
+            return fail(i, "第一行应为 Duvora-Game");
+        seen[k] = true;
+        if (!ParseHeaderValue(k, Trim(lines[i].substr(colon + 1)), file, error))
+            return fail(i, error);
+    }
+    for (int k = 0; k < KeyCount; ++k)
+        if (!seen[k])
+            return fail(i, std::string("文件头缺少 ") + KeyNames[k]);
+
+    // The dealt board.
+    ++i;
+    GameDeal deal = file.log.Deal();
+    int pieces[15] = {};
+    for (int row = 0; row < BoardRows; ++row, ++i) {
+        if (i >= lines.size())
+            return fail(i, "文件不完整：缺少棋盘");
+        if (!ParseBoardLine(lines[i], row, deal.board, pieces, error))
+            return fail(i, error);
+    }
+    file.log.Reset(deal);
+
+    // The entries, played as they come.
+    Board board = deal.board;
+    CPosition position;
+    position.RebuildPieceLists(board);
+    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true};
+    for (; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        if (!ParseEntryLine(lines[i], board, position, turn, file.log, error))
+            return fail(i, error);
+    }
+    return true;
+}
+
+bool ReadGameFile(const std::filesystem::path& path, GameFile& file, int& line, std::string& error)
+{
+    std::string text;
+    line = 0;
+    if (!ReadSmallTextFile(path, MaxGameFileSize, text, error))
+        return false;
+    return ParseGameFile(text, file, line, error);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Game files (".dvg", UTF-8 text): a whole game that can be opened again
+// and replayed. A header of "Key: value" lines, a blank line, the dealt
+// board with every hidden piece (four lines of eight "code cover" pairs, as
+// in a record file), a blank line, then one entry a line: an action in the
+// move notation, followed by "computer VALUE MILLISECONDS" when the
+// computer played it, or "swap" where the sides were swapped.
+//
+//   Duvora-Game: 1
+//   Mode: human-computer
+//   Human: black
+//   Colour-Chosen: no
+//   Engine: combined
+//   Depth: 5
+//   Difficulty: medium
+//   Draw-Plies: 60
+//   Repetition: on
+//
+// Reading checks every line, replaying the actions on the dealt board, so a
+// broken file is refused whole with the number of its first bad line.
+
+#include "drawwatch.h"
+#include "gamelog.h"
+#include "gamestate.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct GameFileSettings {
+    int mode = HumanVsComputer;
+    int engineIndex = 5;   // the settings' engine table, 0..5
+    int baseDepth = 5;
+    int difficulty = 1;
+    DrawRules drawRules;
+};
+
+struct GameFile {
+    GameFileSettings settings;
+    CGameLog log;   // the deal and every entry, all shown
+};
+
+constexpr int GameFileVersion = 1;
+constexpr std::uintmax_t MaxGameFileSize = 1024 * 1024;
+
+std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log);
+// On failure line is the 1-based number of the first bad line and error says
+// what is wrong with it; file is then unspecified.
+bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string& error);
+bool ReadGameFile(const std::filesystem::path& path, GameFile& file, int& line, std::string& error);

@@ -1,0 +1,71 @@
+// Playing a game's log again from its deal.
+#include "replay.h"
+
+#include "../rules/movegenerator.h"
+#include "../rules/position.h"
+
+std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const ReplayTurn& turn)
+{
+    if (entry.kind == LoggedAction::Swap)
+        return {};
+    const BoardCell& from = board[entry.fromRow][entry.fromCol];
+    if (entry.kind == LoggedAction::Flip) {
+        if (from.piece == 0 || from.cover != FaceDown)
+            return "这里没有扣着的棋子";
+        if (from.piece != entry.piece)
+            return "翻出的棋子与发牌不符";
+        return {};
+    }
+    if (from.piece == 0 || from.cover == FaceDown || from.piece != entry.piece)
+        return "起点没有这枚明子";
+    if (!CMoveGenerator::BelongsTo(from.piece, turn.SideToMove()))
+        return "不是该走的一方的棋子";
+    if (board[entry.toRow][entry.toCol].piece != entry.captured)
+        return entry.captured == 0 ? "目标格有棋子，应记作吃子" : "目标格没有可吃的棋子";
+    if (!CMoveGenerator::IsLegal(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow, false))
+        return "这一步不合规则";
+    return {};
+}
+
+void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, ReplayTurn& turn)
+{
+    if (entry.kind == LoggedAction::Swap) {
+        turn.humanSide = 1 - turn.humanSide;
+        turn.humanToMove = false;
+        return;
+    }
+    if (entry.kind == LoggedAction::Flip) {
+        position.m_stack.PushFlip(MakeSquare(entry.fromCol, entry.fromRow), entry.ringSide);
+        board[entry.fromRow][entry.fromCol].cover = FaceUp;
+        position.PieceRevealed(entry.piece);
+        if (!entry.byComputer && turn.sideUndecided) {
+            turn.humanSide = entry.ActingSide();
+            turn.sideUndecided = false;
+        }
+    } else {
+        position.m_stack.PushMove(MakeSquare(entry.fromCol, entry.fromRow), MakeSquare(entry.toCol, entry.toRow),
+            entry.piece, entry.captured, entry.ringSide);
+        position.MakeMove(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow);
+        // The player's piece left its square in hand, the computer's from the board.
+        board[entry.fromRow][entry.fromCol].cover = entry.byComputer ? FaceUp : Lifted;
+    }
+    turn.humanToMove = entry.byComputer ? true : !turn.humanToMove;
+}
+
+ReplayTurn ReplayLog(const CGameLog& log, std::size_t count, Board& board, CPosition& position, CDrawWatch& watch,
+    const DrawRules& rules)
+{
+    const GameDeal& deal = log.Deal();
+    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true};
+    board = deal.board;
+    position.RebuildPieceLists(board);
+    watch.Reset(board, turn.SideToMove());
+    const auto& entries = log.Entries();
+    for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
+        ApplyEntry(entries[i], board, position, turn);
+        if (entries[i].IsAction())
+            watch.Record(board, turn.SideToMove(), entries[i].kind == LoggedAction::Flip || entries[i].captured != 0,
+                rules);
+    }
+    return turn;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Replay: a game rebuilt from its deal by playing the entries of its log
+// again, for take-back, for stepping through a game and for opening a game
+// file. Board, piece lists, take-back ring and draw watch come out as if the
+// actions had just been played: the lists in the order that the deal and
+// these actions give, the ring holding the fields each of its last ten
+// actions set.
+
+#include "drawwatch.h"
+#include "gamelog.h"
+
+#include <cstddef>
+#include <string>
+
+class CPosition;
+
+// Whose turn it is, and whose colour the human plays.
+struct ReplayTurn {
+    Side humanSide = Black;
+    bool sideUndecided = true;
+    bool humanToMove = true;
+
+    Side SideToMove() const { return humanToMove ? humanSide : 1 - humanSide; }
+};
+
+// Why an entry cannot be played on this board at this turn; empty when it can.
+std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const ReplayTurn& turn);
+
+// Plays one entry (checked beforehand) and moves the turn on.
+void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, ReplayTurn& turn);
+
+// The deal, then the first count entries of log; returns the turn they leave.
+ReplayTurn ReplayLog(const CGameLog& log, std::size_t count, Board& board, CPosition& position, CDrawWatch& watch,
+    const DrawRules& rules);
