@@ -1,6 +1,8 @@
 // Writing and reading the action notation.
 #include "movenotation.h"
 
+#include "gametexts.h"
+
 #include "../rules/boardnotation.h"
 
 std::string SquareName(int col, int row)
@@ -61,4 +63,14 @@ bool ParseActionNotation(std::string_view text, LoggedAction& action, bool& capt
     }
     error = "无法识别的着法 " + std::string(text);
     return false;
+}
+
+std::vector<std::string> MoveListLines(const CGameLog& log)
+{
+    std::vector<std::string> lines;
+    for (const LoggedAction& entry : log.Entries())
+        if (entry.IsAction())
+            lines.push_back(gametext::MoveListLine(static_cast<int>(lines.size()) + 1, entry.ActingSide(),
+                ActionNotation(entry), entry.byComputer, entry.value, entry.millis));
+    return lines;
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string SquareName(int col, int row);
 // "c3" → column and row of the board; false for anything else.
@@ -21,3 +22,7 @@ std::string ActionNotation(const LoggedAction& action);
 // and whether a capture is written; the pieces of a move are not in the
 // text: the caller takes them from the board. False with a reason otherwise.
 bool ParseActionNotation(std::string_view text, LoggedAction& action, bool& capture, std::string& error);
+
+// The move list as the window shows it: one line an action (swaps are left
+// out), numbered by ply.
+std::vector<std::string> MoveListLines(const CGameLog& log);
