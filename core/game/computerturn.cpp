@@ -269,7 +269,8 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
         flipped = safe ? m_game.engine->TakeSafeFlip(s.board) : m_game.engine->TakeDangerousFlip(s.board);
     if (!flipped)
         return false;
-    m_game.LogLastAction(true, m_turnValue, m_turnMillis);
+    const StackEntry& taken = m_game.position->m_stack.Last();
+    m_game.LogLastAction(true, FlipValue(safe, taken.fromCol, taken.fromRow, pass), m_turnMillis);
     m_game.sounds.PlayIfChecked(0);
     m_game.ShowCounts();
     ShowAnalysis(safe ? SafeFlip : DangerousFlip);
@@ -279,12 +280,26 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     m_game.ApplyDepthRule();
     m_game.view.Repaint();
 
-    const CStack& ring = m_game.position->m_stack;
-    const StackEntry& flip = ring.m_entries[(ring.m_next + CStack::Capacity - 1) % CStack::Capacity];
+    const StackEntry& flip = m_game.position->m_stack.Last();
     m_game.lastTurn.action = safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip;
     m_game.lastTurn.col = flip.fromCol;
     m_game.lastTurn.row = flip.fromRow;
     return true;
+}
+
+int CComputerPlayer::FlipValue(bool safe, int col, int row, const FallbackPass* pass) const
+{
+    if (m_turnValue != NoMoveValue)
+        return m_turnValue;   // the search chose to flip: its value
+    const CFlipChooser& flips = m_game.engine->m_flips;
+    const FlipCandidate* list = pass ? (safe ? pass->safeFlips : pass->dangerousFlips)
+                                     : (safe ? flips.m_safeFlips : flips.m_dangerousFlips);
+    const int count = pass ? (safe ? pass->safeCount : pass->dangerousCount)
+                           : (safe ? flips.m_safeCount : flips.m_dangerousCount);
+    for (int i = 0; i < count; ++i)
+        if (list[i].col == col && list[i].row == row)
+            return list[i].value;
+    return 0;
 }
 
 void CComputerPlayer::Land()

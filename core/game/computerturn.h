@@ -78,6 +78,9 @@ private:
     bool Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass);
     void ShowAnalysis(const std::string& text) { m_game.SetText(AnalysisControl, text + m_cutLine); }
     void GiveTurnBack();
+    // The value the log gives a flip: the search's, or with no move to
+    // search the flip's own expectation.
+    int FlipValue(bool safe, int col, int row, const FallbackPass* pass) const;
 
     GameContext& m_game;
     bool m_synchronous = false;

@@ -39,8 +39,7 @@ void GameContext::SetTickClock(std::function<std::uint32_t()> clock)
 
 void GameContext::LogLastAction(bool byComputer, int value, int millis)
 {
-    const CStack& ring = position->m_stack;
-    const StackEntry& e = ring.m_entries[(ring.m_next + CStack::Capacity - 1) % CStack::Capacity];
+    const StackEntry& e = position->m_stack.Last();
     LoggedAction action;
     action.kind = e.isMove == 1 ? LoggedAction::Move : LoggedAction::Flip;
     action.fromCol = e.fromCol;

@@ -58,6 +58,8 @@ public:
         return m_entries[m_next];
     }
     int Count() const { return m_count; }
+    // The slot written last (the caller checks Count() first).
+    const StackEntry& Last() const { return m_entries[(m_next + Capacity - 1) % Capacity]; }
     void Clear()
     {
         m_count = 0;
