@@ -3,6 +3,7 @@
 #include "aboutdlg.h"
 #include "boardwidget.h"
 #include "dialogunits.h"
+#include "movelistwindow.h"
 #include "setdialog.h"
 #include "soundplayer.h"
 
@@ -29,6 +30,7 @@ constexpr int ClientWidth = 674;    // 449 x 361 dialog units
 constexpr int ClientHeight = 542;
 const QString AppName = QStringLiteral("Duvora");
 const QString RecordFilter = QStringLiteral("棋谱(*.cm)");
+const QString GameFileFilter = QStringLiteral("整局棋谱(*.dvg)");
 
 enum class ControlKind { Group, Radio, Push, Label, Check };
 
@@ -148,6 +150,7 @@ void CDuvoraDlg::BuildMenu()
     add(play, "保存", 32781, [this] { Command([this] { m_controller->OnSaveRecord(); }); });
     add(play, "载入", 32782, [this] { Command([this] { m_controller->OnLoadRecord(); }); });
     add(play, "悔棋", 32772, [this] { Command([this] { m_controller->OnTakeBack(); }); });
+    add(play, "棋谱", 32790, [this] { ShowMoveList(); });
     play->addSeparator();
     add(play, "退出", 32774, [this] { OnExit(); });
 
@@ -376,7 +379,7 @@ bool CDuvoraDlg::AskYesNo(const std::string& text, const std::string& caption)
 
 std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
 {
-    QFileDialog dialog(this, QString(), QString(), RecordFilter);
+    QFileDialog dialog(this, QString(), QString(), RecordFilter + QStringLiteral(";;") + GameFileFilter);
     dialog.setObjectName(QStringLiteral("openRecord"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -387,8 +390,13 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
 
 std::optional<std::filesystem::path> CDuvoraDlg::ChooseSaveFile()
 {
-    QFileDialog dialog(this, QString(), QString(), RecordFilter);
+    QFileDialog dialog(this, QString(), QString(), RecordFilter + QStringLiteral(";;") + GameFileFilter);
     dialog.setObjectName(QStringLiteral("saveRecord"));
+    // A name typed without an extension is a record, as it always was,
+    // unless the game-file kind is chosen.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == GameFileFilter ? QStringLiteral("dvg") : QString());
+    });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -398,8 +406,23 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseSaveFile()
 
 void CDuvoraDlg::RunSettingsDialog(GameSettingsValues& settings) { m_setDialog->Edit(settings); }
 
+void CDuvoraDlg::ShowMoveList()
+{
+    if (!m_moveList) {
+        m_moveList = new CMoveListWindow(
+            this, [this] { Command([this] { m_controller->OnStepBack(); }); },
+            [this] { Command([this] { m_controller->OnStepForward(); }); });
+        m_moveList->move(frameGeometry().topRight());
+    }
+    m_moveList->Refresh(m_controller->GameLog());
+    m_moveList->show();
+    m_moveList->raise();
+}
+
 void CDuvoraDlg::Repaint()
 {
+    if (m_moveList && m_moveList->isVisible() && m_controller)
+        m_moveList->Refresh(m_controller->GameLog());
     if (m_frameRequested)
         return;
     m_frameRequested = true;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class CBoardWidget;
+class CMoveListWindow;
 class CSetDialog;
 class CSoundPlayer;
 class QAbstractButton;
@@ -39,6 +40,9 @@ public:
     const CBoardPainter& Painter() const { return m_painter; }
     CSoundPlayer& Sound() const { return *m_sound; }
     QMenuBar* MenuBar() const { return m_menuBar; }
+    // The move list beside the board, made when first opened (棋谱).
+    CMoveListWindow* MoveList() const { return m_moveList; }
+    void ShowMoveList();
 
     // Composes the frame that a repaint request is waiting for, now.
     void RenderPendingFrame();
@@ -88,6 +92,7 @@ private:
     QTimer* m_timer = nullptr;
     QMenuBar* m_menuBar = nullptr;
     CBoardWidget* m_board = nullptr;
+    CMoveListWindow* m_moveList = nullptr;
     QCheckBox* m_soundCheck = nullptr;
     QCheckBox* m_imageCheck = nullptr;
     QButtonGroup* m_difficultyGroup = nullptr;

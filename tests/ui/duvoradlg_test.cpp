@@ -373,7 +373,7 @@ private slots:
                 seen << (item->isSeparator() ? QStringLiteral("-") : "  " + item->text());
         }
         const QStringList expected{
-            "操作", "  新来一局", "-", "  保存", "  载入", "  悔棋", "-", "  退出",
+            "操作", "  新来一局", "-", "  保存", "  载入", "  悔棋", "  棋谱", "-", "  退出",
             "设置", "  参数设置", "-",
             "帮助", "  帮助文档", "-", "  关于 Duvora(&A)...",
         };
@@ -553,8 +553,8 @@ private slots:
         for (const char* action : LeaveActions)
             for (const bool yes : {false, true})
                 QTest::addRow("one flip, %s, %s", action, yes ? "yes" : "no") << "one flip" << action << yes;
-        // Ten actions fill the ring; five take-backs empty it, and the first
-        // two flips still stand.
+        // Twelve actions overflow the ring of ten; five take-backs leave the
+        // first two flips standing.
         QTest::newRow("past the ring, escape, no") << "past the ring" << "escape" << false;
         QTest::newRow("past the ring, exit button, yes") << "past the ring" << "exit button" << true;
         QTest::newRow("past the ring, debug button, no") << "past the ring" << "debug button" << false;
@@ -576,7 +576,7 @@ private slots:
             QCOMPARE(Game().State().board[0][1].cover, std::int32_t(FaceUp));
         }
         const int ring = Game().TakeBackRing().Count();
-        QCOMPARE(ring, play == "past the ring" ? 0 : 1);
+        QCOMPARE(ring, play == "past the ring" ? 2 : 1);
         const Board before = Game().State().board;
 
         CQuestionAnswerer answer(yes ? QMessageBox::Yes : QMessageBox::No);
@@ -760,7 +760,7 @@ private slots:
             ChooseInFileDialog(dialog, file);
         });
         Control<QPushButton>(1023)->click();
-        QCOMPARE(filters, QStringList{QStringLiteral("棋谱(*.cm)")});
+        QCOMPARE(filters, (QStringList{QStringLiteral("棋谱(*.cm)"), QStringLiteral("整局棋谱(*.dvg)")}));
         QCOMPARE(suffix, QString());
         QVERIFY(QFile::exists(file));
 
