@@ -23,7 +23,11 @@ CGameController::CGameController(CGameView& view)
 
 CGameController::~CGameController() { Shutdown(); }
 
-void CGameController::Shutdown() { m_computer.Shutdown(); }
+void CGameController::Shutdown()
+{
+    m_hint.Shutdown();
+    m_computer.Shutdown();
+}
 
 void CGameController::Initialise()
 {
@@ -88,6 +92,7 @@ void CGameController::StartGame()
     GameState& s = m_game.state;
     m_computer.Join();
     m_computer.DropPending();   // a turn of the old game never lands in the new one
+    m_hint.Reset();
     CreateEngine();
     s.celebrating = false;
     m_game.fireworks.Stop();
@@ -180,8 +185,6 @@ void CGameController::OnBoardClick(int x, int y)
     m_game.view.Repaint();
 }
 
-void CGameController::OnBoardDrag(int x, int y) { m_input.Drag(x, y); }
-
 void CGameController::OnCancelLift()
 {
     if (m_input.Cancel())
@@ -246,6 +249,7 @@ void CGameController::OnTakeBack()
         // A lifted piece goes back first, so that the undo cannot leave the
         // lift pointing at a square that changed.
         m_input.Cancel();
+        m_hint.Reset();
         TakeBackTwoActions(m_game.state.board, *m_game.position);
         m_game.drawWatch.TakeBack(2);
     }
@@ -271,8 +275,6 @@ void CGameController::SwapSides(bool fromCommand)
     }
 }
 
-void CGameController::OnSwapSides() { SwapSides(true); }
-
 void CGameController::SetDemoButton(const char* text)
 {
     m_demoButtonText = text;
@@ -292,6 +294,7 @@ void CGameController::OnDemo()
 void CGameController::OnTick()
 {
     m_computer.ShowThinkingTime();
+    m_hint.ShowThinkingTime();
     if (m_demo.On() && m_demo.Due(m_game.tick()))
         SwapSides(false);
     if (m_game.state.lift.active || InFlight() || m_game.state.celebrating)
@@ -306,10 +309,6 @@ void CGameController::SetButtonLevel(int difficulty, int baseDepth)
     m_game.state.baseDepth = baseDepth;
 }
 
-void CGameController::OnEasy() { SetButtonLevel(0, 3); }
-void CGameController::OnMedium() { SetButtonLevel(1, 5); }
-void CGameController::OnHard() { SetButtonLevel(2, 7); }
-
 void CGameController::OnDebugSwitch()
 {
     if (RefuseWhileThinking())
@@ -319,6 +318,12 @@ void CGameController::OnDebugSwitch()
     m_debugButtonText = toTest ? DebugOff : DebugOn;
     m_game.SetText(DebugButton, m_debugButtonText);
     StartGame();
+}
+
+void CGameController::OnHint()
+{
+    if (!RefuseWhileThinking())
+        m_hint.Start(m_settings.m_engineIndex);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,9 +15,11 @@
 //   moving code is in its face-up list but on no square.
 // - At most one worker thread exists; it searches a snapshot of the board
 //   and hands its result to the window thread (see CComputerPlayer).
-// - While the computer thinks, the commands that change the game are refused
-//   with the thinking notice; demo on/off and cancelling a lift work.
-// - The destructor stops and joins the worker before anything it uses goes.
+// - While the computer thinks, for itself or for the player's hint, the
+//   commands that change the game are refused with the thinking notice;
+//   demo on/off and cancelling a lift work.
+// - The destructor stops and joins the workers before anything they use goes.
+// - A hint never changes the game (board, lists, ring, engine, draws).
 
 #include "boardmarks.h"
 #include "computerturn.h"
@@ -26,6 +28,7 @@
 #include "gamesettings.h"
 #include "gamestate.h"
 #include "gameview.h"
+#include "hint.h"
 #include "pointerinput.h"
 
 #include <algorithm>
@@ -58,30 +61,44 @@ public:
     void SetEngineFactory(std::function<CSearchEngine*(int)> factory);
     // Runs computer turns inline on the calling thread instead of a worker
     // (command line play); results are the same.
-    void SetSynchronousTurns(bool on) { m_computer.SetSynchronous(on); }
-    // Holds a timed turn's threads at their turn points (tests).
-    void SetTurnHookForTest(TurnHook hook) { m_computer.SetTurnHookForTest(std::move(hook)); }
+    void SetSynchronousTurns(bool on)
+    {
+        m_computer.SetSynchronous(on);
+        m_hint.SetSynchronous(on);
+    }
+    // Holds a timed turn's threads, and a hint's, at their turn points (tests).
+    void SetTurnHookForTest(const TurnHook& hook)
+    {
+        m_computer.SetTurnHookForTest(hook);
+        m_hint.SetTurnHookForTest(hook);
+    }
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }
     // Puts engine in place of the current one and returns the old one; for
     // play with one engine per side. Not during a computer turn.
     std::unique_ptr<CSearchEngine> ExchangeEngine(std::unique_ptr<CSearchEngine> engine);
-    // Joins a running worker; what it posted still waits for the window
-    // thread.
-    void WaitForWorkerForTest() { m_computer.Join(); }
+    // Joins a running worker (a turn's or a hint's); what it posted still
+    // waits for the window thread.
+    void WaitForWorkerForTest()
+    {
+        m_computer.Join();
+        m_hint.Join();
+    }
 
     // --- Commands of the window -------------------------------------------
     void OnReplay();
     void OnBoardClick(int x, int y);
-    void OnBoardDrag(int x, int y);
+    void OnBoardDrag(int x, int y) { m_input.Drag(x, y); }
     void OnCancelLift();
     void OnTakeBack();
-    void OnSwapSides();
+    void OnSwapSides() { SwapSides(true); }
     void OnDemo();
     void OnTick();
-    void OnEasy();
-    void OnMedium();
-    void OnHard();
+    void OnEasy() { SetButtonLevel(0, 3); }
+    void OnMedium() { SetButtonLevel(1, 5); }
+    void OnHard() { SetButtonLevel(2, 7); }
+    // The player's hint (hint.h): refused while the computer thinks.
+    void OnHint();
     void OnDebugSwitch();
     void OnSaveRecord();
     void OnLoadRecord();
@@ -171,6 +188,7 @@ private:
     GameContext m_game;
     CPointerInput m_input{m_game};
     CComputerPlayer m_computer{m_game};
+    CHint m_hint{m_game};
     CDemoTimer m_demo;
     GameSettingsValues m_settings;
     std::string m_debugButtonText = "调试";
