@@ -148,6 +148,7 @@ void CDuvoraDlg::BuildMenu()
     add(play, "保存", 32781, [this] { Command([this] { m_controller->OnSaveRecord(); }); });
     add(play, "载入", 32782, [this] { Command([this] { m_controller->OnLoadRecord(); }); });
     add(play, "悔棋", 32772, [this] { Command([this] { m_controller->OnTakeBack(); }); });
+    add(play, "提示", 32783, [this] { Command([this] { m_controller->OnHint(); }); });
     play->addSeparator();
     add(play, "退出", 32774, [this] { OnExit(); });
 

@@ -13,8 +13,9 @@
 //   piece lists holds exactly the codes of the squares of its colour and
 //   cover (Lifted counts as face up); while a computer move is in flight the
 //   moving code is in its face-up list but on no square.
-// - At most one worker thread exists; it searches a snapshot of the board
-//   and hands its result to the window thread (see CComputerPlayer).
+// - At most one worker thread exists, a computer turn's or a hint's; it
+//   searches a snapshot of the board and hands its result to the window
+//   thread (see CComputerPlayer, CHint).
 // - While the computer thinks, for itself or for the player's hint, the
 //   commands that change the game are refused with the thinking notice;
 //   demo on/off and cancelling a lift work.
