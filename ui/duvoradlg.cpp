@@ -151,6 +151,7 @@ void CDuvoraDlg::BuildMenu()
     add(play, "载入", 32782, [this] { Command([this] { m_controller->OnLoadRecord(); }); });
     add(play, "悔棋", 32772, [this] { Command([this] { m_controller->OnTakeBack(); }); });
     add(play, "棋谱", 32790, [this] { ShowMoveList(); });
+    add(play, "提示", 32783, [this] { Command([this] { m_controller->OnHint(); }); });
     play->addSeparator();
     add(play, "退出", 32774, [this] { OnExit(); });
 

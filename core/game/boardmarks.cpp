@@ -8,6 +8,9 @@
 BoardMarks MarksOf(const GameContext& game)
 {
     BoardMarks marks;
+    marks.hintFrom = game.hint.from;
+    marks.hintTo = game.hint.to;
+    marks.hintValue = game.hint.value;
     const LiftState& lift = game.state.lift;
     if (lift.active) {
         marks.lifted = lift.row * BoardCols + lift.col;

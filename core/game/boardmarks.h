@@ -10,6 +10,14 @@ struct GameContext;
 // Squares are numbered row * 8 + col; NoSquare marks an absent one.
 constexpr int NoSquare = -1;
 
+// A hint's suggestion: a move from `from` to `to`, or a flip of `to` (from
+// NoSquare); to is NoSquare when there is none.
+struct HintMark {
+    int from = NoSquare;
+    int to = NoSquare;
+    int value = 0;
+};
+
 struct BoardMarks {
     int lifted = NoSquare;
     std::uint32_t targets = 0;   // one bit per square the lifted piece may go to

@@ -32,6 +32,7 @@ bool ChoosesSecondMove(const MoveRecord& best, const MoveRecord& second, const C
 void CComputerPlayer::Prepare(std::uint32_t t0)
 {
     m_timed.reset();
+    m_game.hint = HintMark{};   // the player's hint was for the position before
     m_game.engine->ClearStop();
     if (m_game.state.timeLimit <= 0)
         return;

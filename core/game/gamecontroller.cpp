@@ -71,6 +71,7 @@ void CGameController::StartGame()
     GameState& s = m_game.state;
     m_computer.Join();
     m_computer.DropPending();   // a turn of the old game never lands in the new one
+    m_hint.Reset();
     CreateEngine();
     s.celebrating = false;
     m_game.fireworks.Stop();
@@ -159,11 +160,12 @@ void CGameController::OnBoardClick(int x, int y)
     const PointerResult result = m_input.Click(x, y);
     if (result == PointerResult::Ignored)
         return;
-    if (result == PointerResult::Moved || result == PointerResult::Flipped)
+    const bool acted = result == PointerResult::Moved || result == PointerResult::Flipped;
+    if (acted)
         m_game.LogLastAction(false);
     if (result == PointerResult::Moved && CheckGameOver())
         return;
-    if (result == PointerResult::Moved || result == PointerResult::Flipped) {
+    if (acted) {
         if (DrawnBy(before, 1 - s.SideToMove()))
             return;
         HandOverAfterHuman(result == PointerResult::Moved);
@@ -171,8 +173,6 @@ void CGameController::OnBoardClick(int x, int y)
     m_game.ShowTurnText();
     m_game.view.Repaint();
 }
-
-void CGameController::OnBoardDrag(int x, int y) { m_input.Drag(x, y); }
 
 void CGameController::OnCancelLift()
 {
@@ -237,6 +237,7 @@ void CGameController::OnTakeBack()
     // A lifted piece goes back first, so that the undo cannot leave the lift
     // pointing at a square that changed.
     m_input.Cancel();
+    m_hint.Reset();
     TakeBackTwoActions(m_game);
     m_game.ShowCounts();
     m_game.ShowTurnText();
@@ -261,8 +262,6 @@ void CGameController::SwapSides(bool fromCommand)
     }
 }
 
-void CGameController::OnSwapSides() { SwapSides(true); }
-
 void CGameController::OnStepBack()
 {
     if (!RefuseWhileThinking() && m_game.log.Shown() > 0)
@@ -278,6 +277,7 @@ void CGameController::OnStepForward()
 void CGameController::ShowStep(std::size_t count)
 {
     m_input.Cancel();
+    m_hint.Reset();
     ShowLogStep(m_game, count);
     CreateEngine();   // fresh tables and plan, as after a load
     m_game.engine->SetOppSide(m_game.state.humanSide);
@@ -306,6 +306,7 @@ void CGameController::OnDemo()
 void CGameController::OnTick()
 {
     m_computer.ShowThinkingTime();
+    m_hint.ShowThinkingTime();
     if (m_demo.On() && m_demo.Due(m_game.tick()))
         SwapSides(false);
     if (m_game.state.lift.active || InFlight() || m_game.state.celebrating)

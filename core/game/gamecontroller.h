@@ -13,11 +13,14 @@
 //   piece lists holds exactly the codes of the squares of its colour and
 //   cover (Lifted counts as face up); while a computer move is in flight the
 //   moving code is in its face-up list but on no square.
-// - At most one worker thread exists; it searches a snapshot of the board
-//   and hands its result to the window thread (see CComputerPlayer).
-// - While the computer thinks, the commands that change the game are refused
-//   with the thinking notice; demo on/off and cancelling a lift work.
-// - The destructor stops and joins the worker before anything it uses goes.
+// - At most one worker thread exists, a computer turn's or a hint's; it
+//   searches a snapshot of the board and hands its result to the window
+//   thread (see CComputerPlayer, CHint).
+// - While the computer thinks, for itself or for the player's hint, the
+//   commands that change the game are refused with the thinking notice;
+//   demo on/off and cancelling a lift work.
+// - The destructor stops and joins the workers before anything they use goes.
+// - A hint never changes the game (board, lists, ring, engine, draws).
 
 #include "boardmarks.h"
 #include "computerturn.h"
@@ -26,6 +29,7 @@
 #include "gamesettings.h"
 #include "gamestate.h"
 #include "gameview.h"
+#include "hint.h"
 #include "pointerinput.h"
 
 #include <algorithm>
@@ -45,7 +49,11 @@ public:
     // Start-up: the medium difficulty, a first engine and the first game.
     void Initialise();
     // Stops a running search, joins the worker and drops its continuation.
-    void Shutdown() { m_computer.Shutdown(); }
+    void Shutdown()
+    {
+        m_hint.Shutdown();
+        m_computer.Shutdown();
+    }
 
     // --- Injection points -------------------------------------------------
     // next() gives a non-negative int; seedFromClock() is called where the
@@ -61,25 +69,37 @@ public:
     void SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
     // Runs computer turns inline on the calling thread instead of a worker
     // (command line play); results are the same.
-    void SetSynchronousTurns(bool on) { m_computer.SetSynchronous(on); }
-    // Holds a timed turn's threads at their turn points (tests).
-    void SetTurnHookForTest(TurnHook hook) { m_computer.SetTurnHookForTest(std::move(hook)); }
+    void SetSynchronousTurns(bool on)
+    {
+        m_computer.SetSynchronous(on);
+        m_hint.SetSynchronous(on);
+    }
+    // Holds a timed turn's threads, and a hint's, at their turn points (tests).
+    void SetTurnHookForTest(const TurnHook& hook)
+    {
+        m_computer.SetTurnHookForTest(hook);
+        m_hint.SetTurnHookForTest(hook);
+    }
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }
     // Puts engine in place of the current one and returns the old one; for
     // play with one engine per side. Not during a computer turn.
     std::unique_ptr<CSearchEngine> ExchangeEngine(std::unique_ptr<CSearchEngine> engine);
-    // Joins a running worker; what it posted still waits for the window
-    // thread.
-    void WaitForWorkerForTest() { m_computer.Join(); }
+    // Joins a running worker (a turn's or a hint's); what it posted still
+    // waits for the window thread.
+    void WaitForWorkerForTest()
+    {
+        m_computer.Join();
+        m_hint.Join();
+    }
 
     // --- Commands of the window -------------------------------------------
     void OnReplay();
     void OnBoardClick(int x, int y);
-    void OnBoardDrag(int x, int y);
+    void OnBoardDrag(int x, int y) { m_input.Drag(x, y); }
     void OnCancelLift();
     void OnTakeBack();
-    void OnSwapSides();
+    void OnSwapSides() { SwapSides(true); }
     // Steps through the game's actions (a loaded game file, or any game):
     // the board shows the position after one action fewer or more; an
     // action from a step plays on from there.
@@ -90,6 +110,12 @@ public:
     void OnEasy() { SetButtonLevel(0, 3); }
     void OnMedium() { SetButtonLevel(1, 5); }
     void OnHard() { SetButtonLevel(2, 7); }
+    // The player's hint (hint.h): refused while the computer thinks.
+    void OnHint()
+    {
+        if (!RefuseWhileThinking())
+            m_hint.Start(m_settings.m_engineIndex);
+    }
     void OnDebugSwitch();
     void OnSaveRecord();
     void OnLoadRecord();
@@ -182,6 +208,7 @@ private:
     GameContext m_game;
     CPointerInput m_input{m_game};
     CComputerPlayer m_computer{m_game};
+    CHint m_hint{m_game};
     CDemoTimer m_demo;
     GameSettingsValues m_settings;
     std::string m_debugButtonText = "调试";

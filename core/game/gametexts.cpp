@@ -60,6 +60,16 @@ std::string ThinkingTimeText(int seconds, int limitSeconds)
 
 std::string CutText(int baseDepth) { return Format("思考超时，采用第%d层搜索的结果", baseDepth); }
 
+std::string HintText(int from, int to, int value, int cutBaseDepth)
+{
+    // Squares are numbered row * 8 + col.
+    std::string text = from < 0 ? Format("提示：翻（%d,%d），估值%d", to / 8, to % 8, value)
+                                : Format("提示：（%d,%d）到（%d,%d），估值%d", from / 8, from % 8, to / 8, to % 8, value);
+    if (cutBaseDepth > 0)
+        text += "，" + CutText(cutBaseDepth);
+    return text;
+}
+
 std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int d, bool secondChosen)
 {
     std::string text;

@@ -60,6 +60,13 @@ std::string CutText(int baseDepth);
 // One line of the move list: ply, side, action, and for the computer's
 // actions its value and time ("" for a swap of sides).
 std::string MoveListLine(int ply, Side side, const std::string& action, bool byComputer, int value, int millis);
+inline constexpr const char* HintRefused = "只有人机对弈中轮到你走时才能提示";
+inline constexpr const char* HintNoAction = "提示：无棋可走";
+inline constexpr const char* HintTimedOut = "提示：思考超时，没有结果";
+// A hint's suggestion, squares row first: "提示：（%d,%d）到（%d,%d），估值%d"
+// for a move, "提示：翻（%d,%d），估值%d" for a flip; with cutBaseDepth > 0
+// followed by "，思考超时，采用第%d层搜索的结果".
+std::string HintText(int fromSquare, int toSquare, int value, int cutBaseDepth);
 // The comparison of the two best moves, with the choice made.
 std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int difference, bool secondChosen);
 // The four squares of the chariot plan, (row, col) each.

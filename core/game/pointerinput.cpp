@@ -52,6 +52,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
     gen.m_stack.PushMove(MakeSquare(lift.col, lift.row), MakeSquare(to.col, to.row), moving, captured, s.humanSide);
     gen.MakeMove(s.board, lift.col, lift.row, to.col, to.row);
     lift.active = false;
+    m_game.hint = HintMark{};
     m_game.ShowCounts();
     return PointerResult::Moved;
 }
@@ -70,6 +71,7 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
             m_game.engine->SetOppSide(s.humanSide);
             s.sideUndecided = false;
         }
+        m_game.hint = HintMark{};
         m_game.ShowCounts();
         return PointerResult::Flipped;
     }

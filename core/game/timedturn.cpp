@@ -1,27 +1,12 @@
 // The fallback passes beside the exact search, and the watch on the limit.
 #include "timedturn.h"
 
-#include "../search/ab_hh_ttengine.h"
-#include "../search/ab_hhengine.h"
-#include "../search/ab_ttengine.h"
-#include "../search/absearchengine.h"
-#include "../search/aspirationsearch.h"
-#include "../search/fabsearchengine.h"
-#include "../search/negamaxsearchengine.h"
+#include "../search/enginefactory.h"
 
 #include <algorithm>
 #include <chrono>
-#include <typeinfo>
 
 namespace {
-
-template <typename... Kinds>
-std::unique_ptr<CSearchEngine> CreateLike(const CSearchEngine& model)
-{
-    std::unique_ptr<CSearchEngine> engine;
-    ((typeid(model) == typeid(Kinds) ? (void)(engine = std::make_unique<Kinds>()) : (void)0), ...);
-    return engine;
-}
 
 // How often the watch looks at the tick clock.
 constexpr auto WatchPeriod = std::chrono::milliseconds(5);
@@ -31,8 +16,7 @@ constexpr auto WatchPeriod = std::chrono::milliseconds(5);
 std::unique_ptr<CTimedTurn> CTimedTurn::Begin(CSearchEngine& exact, const CPosition& position,
     const TimedTurnSetup& setup)
 {
-    std::unique_ptr<CSearchEngine> fallback = CreateLike<CNegaMaxSearchEngine, CABSearchEngine, CFABSearchEngine,
-        CAspirationSearch, CAB_HHEngine, CAB_TTEngine, CAB_HH_TTEngine>(exact);
+    std::unique_ptr<CSearchEngine> fallback = CreateEngineByName(EngineNameOf(exact));
     if (!fallback)
         return nullptr;
     return std::unique_ptr<CTimedTurn>(new CTimedTurn(exact, std::move(fallback), position, setup));

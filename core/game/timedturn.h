@@ -37,10 +37,11 @@ struct FallbackPass {
     FlipCandidate dangerousFlips[32] = {};
 };
 
-// Where a timed turn's threads stand; tests hold them there.
-enum class TurnPoint { ExactSearch, ExactFlips, FallbackSearch, FallbackFlips, FallbackDone };
-// pass: 1 or 2 for the fallback, 0 for the exact search; engine: the one
-// about to search (FallbackDone: the one that has just kept its pass).
+// Where a timed turn's threads, or a hint's, stand; tests hold them there.
+enum class TurnPoint { ExactSearch, ExactFlips, FallbackSearch, FallbackFlips, FallbackDone, HintSearch, HintFlips };
+// pass: 1 or 2 for the fallback (or a hint's shallower passes), 0 for the
+// exact search; engine: the one about to search (FallbackDone: the one that
+// has just kept its pass).
 using TurnHook = std::function<void(TurnPoint point, int pass, const CSearchEngine& engine)>;
 
 struct TimedTurnSetup {

@@ -9,6 +9,7 @@
 #include "negamaxsearchengine.h"
 
 #include <array>
+#include <typeinfo>
 
 namespace {
 
@@ -46,4 +47,17 @@ std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name)
 std::span<const std::string_view> EngineNames()
 {
     return Names;
+}
+
+std::string_view EngineNameOf(const CSearchEngine& engine)
+{
+    const std::type_info& kind = typeid(engine);
+    if (kind == typeid(CNegaMaxSearchEngine)) return "minimax";
+    if (kind == typeid(CABSearchEngine)) return "alphabeta";
+    if (kind == typeid(CFABSearchEngine)) return "failsoft";
+    if (kind == typeid(CAspirationSearch)) return "aspiration";
+    if (kind == typeid(CAB_HHEngine)) return "history";
+    if (kind == typeid(CAB_TTEngine)) return "hash";
+    if (kind == typeid(CAB_HH_TTEngine)) return "combined";
+    return "";
 }

@@ -19,3 +19,6 @@ std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name);
 // "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash",
 // "combined".
 std::span<const std::string_view> EngineNames();
+
+// The name of engine's own kind, "" for a kind not in EngineNames().
+std::string_view EngineNameOf(const CSearchEngine& engine);

@@ -373,7 +373,7 @@ private slots:
                 seen << (item->isSeparator() ? QStringLiteral("-") : "  " + item->text());
         }
         const QStringList expected{
-            "操作", "  新来一局", "-", "  保存", "  载入", "  悔棋", "  棋谱", "-", "  退出",
+            "操作", "  新来一局", "-", "  保存", "  载入", "  悔棋", "  棋谱", "  提示", "-", "  退出",
             "设置", "  参数设置", "-",
             "帮助", "  帮助文档", "-", "  关于 Duvora(&A)...",
         };
