@@ -6,6 +6,7 @@
 #include "replay.h"
 
 #include "../rules/position.h"
+#include "../search/enginefactory.h"
 
 #include <array>
 #include <cstdio>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr std::array<const char*, 3> ModeNames = {"human-computer", "two-players", "melee"};
-constexpr std::array<const char*, 6> EngineNames = {"minimax", "alphabeta", "history", "aspiration", "hash", "combined"};
 constexpr std::array<const char*, 3> DifficultyNames = {"easy", "medium", "hard"};
 constexpr std::array<const char*, 2> SideNames = {"black", "white"};
 constexpr std::array<const char*, 2> YesNo = {"no", "yes"};
@@ -98,7 +98,7 @@ bool ParseHeaderValue(int key, std::string_view value, GameFile& file, std::stri
     case Mode: n = IndexOf(ModeNames, value); s.mode = n; break;
     case Human: n = IndexOf(SideNames, value); deal.humanSide = n == 1 ? White : Black; break;
     case ColourChosen: n = IndexOf(YesNo, value); deal.sideUndecided = n == 0; break;
-    case Engine: n = IndexOf(EngineNames, value); s.engineIndex = n; break;
+    case Engine: n = EngineIndexOfName(value); s.engineIndex = n; break;
     case Depth: n = ParseInt(value, 1, 10, s.baseDepth) ? 0 : -1; break;
     case Difficulty: n = IndexOf(DifficultyNames, value); s.difficulty = n; break;
     case DrawPlies:
@@ -202,7 +202,7 @@ std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log
         << KeyNames[Mode] << ": " << ModeNames[static_cast<std::size_t>(settings.mode)] << '\n'
         << KeyNames[Human] << ": " << SideNames[deal.humanSide == White ? 1 : 0] << '\n'
         << KeyNames[ColourChosen] << ": " << YesNo[deal.sideUndecided ? 0 : 1] << '\n'
-        << KeyNames[Engine] << ": " << EngineNames[static_cast<std::size_t>(settings.engineIndex)] << '\n'
+        << KeyNames[Engine] << ": " << EngineNameOfIndex(settings.engineIndex) << '\n'
         << KeyNames[Depth] << ": " << settings.baseDepth << '\n'
         << KeyNames[Difficulty] << ": " << DifficultyNames[static_cast<std::size_t>(settings.difficulty)] << '\n'
         << KeyNames[DrawPlies] << ": " << settings.drawRules.noProgressPlies << '\n'

@@ -17,6 +17,11 @@ constexpr std::array<std::string_view, 7> Names = {
     "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined",
 };
 
+// The settings table's order.
+constexpr std::array<std::string_view, 6> IndexNames = {
+    "minimax", "alphabeta", "history", "aspiration", "hash", "combined",
+};
+
 }  // namespace
 
 CSearchEngine* CreateEngineByIndex(int index)
@@ -60,4 +65,18 @@ std::string_view EngineNameOf(const CSearchEngine& engine)
     if (kind == typeid(CAB_TTEngine)) return "hash";
     if (kind == typeid(CAB_HH_TTEngine)) return "combined";
     return "";
+}
+
+std::string_view EngineNameOfIndex(int index)
+{
+    return index >= 0 && index < static_cast<int>(IndexNames.size()) ? IndexNames[static_cast<std::size_t>(index)]
+                                                                      : std::string_view{};
+}
+
+int EngineIndexOfName(std::string_view name)
+{
+    for (std::size_t i = 0; i < IndexNames.size(); ++i)
+        if (IndexNames[i] == name)
+            return static_cast<int>(i);
+    return -1;
 }

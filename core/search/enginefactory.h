@@ -22,3 +22,8 @@ std::span<const std::string_view> EngineNames();
 
 // The name of engine's own kind, "" for a kind not in EngineNames().
 std::string_view EngineNameOf(const CSearchEngine& engine);
+
+// The name of the settings table's index, "" outside 0..5; the index of a
+// name, -1 for a kind the table does not hold.
+std::string_view EngineNameOfIndex(int index);
+int EngineIndexOfName(std::string_view name);

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace testkit {
 
@@ -47,6 +49,20 @@ public:
 private:
     EngineScript* m_script;
 };
+
+// Waits for a condition another thread makes true; fails after ten seconds
+// rather than hanging.
+template <typename Pred>
+bool Await(Pred pred)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 inline MoveRecord Move(int piece, int fromCol, int fromRow, int toCol, int toRow, int value)
 {

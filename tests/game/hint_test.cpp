@@ -24,17 +24,6 @@ namespace {
 using namespace testkit;
 namespace fs = std::filesystem;
 
-template <typename Pred>
-bool Await(Pred pred)
-{
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > give_up)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 constexpr const char* EngineOfIndex[6] = {"minimax", "alphabeta", "history", "aspiration", "hash", "combined"};
 

@@ -18,19 +18,6 @@ namespace {
 
 using namespace testkit;
 
-// Waits for a condition another thread makes true; fails after ten seconds
-// rather than hanging.
-template <typename Pred>
-bool Await(Pred pred)
-{
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > give_up)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // White (the computer after the swap) has a Car beside a Black Horse and a
 // Pawn; Black a King and a Canon; two pieces of each side lie face down.
