@@ -144,7 +144,10 @@ public:
                 if (target != 0)
                     key ^= m_keys32[target][m.toRow][m.toCol];
             }
-            PrefetchLine(&table[key & SlotMask]);
+            // An entry may straddle two lines (12 bytes do not divide 64).
+            const TableEntry* e = &table[key & SlotMask];
+            PrefetchLine(e);
+            PrefetchLine(reinterpret_cast<const char*>(e + 1) - 1);
         }
     }
 
