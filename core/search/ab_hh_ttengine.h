@@ -43,6 +43,10 @@ public:
         return v;
     }
     void OrderNode(MoveRecord* moves, int n) { OrderByHistory(moves, n); }
+    void PrefetchNode(const MoveRecord* moves, int n, Side side) const
+    {
+        PrefetchChildren(m_pos.GetBoard(), moves, n, 1 - side);
+    }
     PieceCode MakeNodeMove(const MoveRecord& m, int oddPly, Side side, int& lost)
     {
         const PieceCode captured = MakeKeyedMove(m_pos, m, 1 - side);

@@ -33,6 +33,10 @@ public:
             Store(Exact, v, d, side);
         return v;
     }
+    void PrefetchNode(const MoveRecord* moves, int n, Side side) const
+    {
+        PrefetchChildren(m_pos.GetBoard(), moves, n, 1 - side);
+    }
     PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side side, int& /*lost*/)
     {
         return MakeKeyedMove(m_pos, m, 1 - side);

@@ -17,6 +17,7 @@
 //   int  ProbeNode(alpha, beta, d, side)       a table value, or NoProbe
 //   int  LeafNode(d, oddPly, side)             the value of a leaf
 //   void OrderNode(moves, n)                   sorts the moves
+//   void PrefetchNode(moves, n, side)          starts loading what the children read
 //   PieceCode MakeNodeMove(m, oddPly, side, lost) / UnmakeNodeMove(m, captured, oddPly, lost)
 //   void RaisedBy(m, d)                        a move raised alpha
 //   void CutBy(m, value, d, side, partialRoot) a move reached beta
@@ -84,6 +85,7 @@ int AlphaBetaNode(Engine& e, int d, int alpha, int beta, int pass)
             - Rules::NoMovePenalty * (d + 1);
 
     e.OrderNode(moves, n);
+    e.PrefetchNode(moves, n, side);
 
     int current = -WindowBound;
     const MoveRecord* best = nullptr;

@@ -61,6 +61,7 @@ public:
     static constexpr int ProbeNode(int /*alpha*/, int /*beta*/, int /*d*/, Side /*side*/) { return NoProbe; }
     int LeafNode(int /*d*/, int oddPly, Side /*side*/) { return StaticValue(oddPly); }
     static void OrderNode(MoveRecord* /*moves*/, int /*n*/) {}
+    static void PrefetchNode(const MoveRecord* /*moves*/, int /*n*/, Side /*side*/) {}
     PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side /*side*/, int& /*lost*/)
     {
         return m_pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);

@@ -28,6 +28,18 @@ struct __attribute__((packed)) TableEntry {
 };
 static_assert(sizeof(TableEntry) == 12);
 
+// Starts loading a cache line. GCC's dead-code pass removes
+// __builtin_prefetch from a loop that does nothing else, so on x86 the
+// instruction is written out.
+inline void PrefetchLine(const void* p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 class CTranspositionTable {
 public:
     // EmptyKind is zero: the kind of an entry no store has written.
@@ -115,6 +127,29 @@ public:
     // Starts loading the entry of the current keys for that side, ahead of
     // the probe a child node makes first.
     void Prefetch(Side sideToMove) const { __builtin_prefetch(&m_tables[sideToMove][m_key32 & SlotMask]); }
+    // Starts loading the entries of all the children of the position at
+    // once (the flip's child keeps the key): their probes then wait for
+    // memory together rather than one after another, which pays most where
+    // the children are leaves.
+    void PrefetchChildren(const Board& board, const MoveRecord* moves, int n, Side childSide) const
+    {
+        const TableEntry* table = m_tables[childSide];
+        for (int i = 0; i < n; ++i) {
+            const MoveRecord& m = moves[i];
+            std::uint32_t key = m_key32;
+            if (m.piece != FlipMark) {
+                const int mover = board[m.fromRow][m.fromCol].piece;
+                const int target = board[m.toRow][m.toCol].piece;
+                key ^= m_keys32[mover][m.fromRow][m.fromCol] ^ m_keys32[mover][m.toRow][m.toCol];
+                if (target != 0)
+                    key ^= m_keys32[target][m.toRow][m.toCol];
+            }
+            // An entry may straddle two lines (12 bytes do not divide 64).
+            const TableEntry* e = &table[key & SlotMask];
+            PrefetchLine(e);
+            PrefetchLine(reinterpret_cast<const char*>(e + 1) - 1);
+        }
+    }
 
     std::uint32_t m_keys32[KeyCodes][10][9] = {};
     std::uint64_t m_keys64[KeyCodes][10][9] = {};
