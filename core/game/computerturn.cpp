@@ -174,7 +174,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     if (pass) {
         // The stopped search left the lists in no particular order.
         CTimedTurn::CopyListsTo(*pass, gen);
-        m_cutLine = "\n" + CutText(pass->baseDepth);
+        m_cutLine = std::string("\n") + CutText(pass->baseDepth);
         report.cutBaseDepth = pass->baseDepth;
     }
 
