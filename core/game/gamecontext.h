@@ -65,6 +65,8 @@ struct GameContext {
     CFlight flight;
     CFireworks fireworks;
     ComputerTurnReport lastTurn;
+    // The board marks lastTurn's action until the next action.
+    bool lastTurnMarked = false;
     std::string analysisText;
     DrawRules drawRules;
     CDrawWatch drawWatch;

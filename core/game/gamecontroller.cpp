@@ -90,6 +90,7 @@ void CGameController::StartGame()
     m_computer.DropPending();   // a turn of the old game never lands in the new one
     CreateEngine();
     s.celebrating = false;
+    m_game.lastTurnMarked = false;
     m_game.fireworks.Stop();
     m_game.flight.Cancel();
     s.sideUndecided = true;
@@ -167,7 +168,7 @@ void CGameController::OnBoardClick(int x, int y)
         return;
     const int before = m_game.Material();
     const PointerResult result = m_input.Click(x, y);
-    if (result == PointerResult::Ignored)
+    if (result == PointerResult::Ignored || result == PointerResult::Refused)
         return;
     if (result == PointerResult::Moved && CheckGameOver())
         return;
@@ -248,6 +249,7 @@ void CGameController::OnTakeBack()
         m_input.Cancel();
         TakeBackTwoActions(m_game.state.board, *m_game.position);
         m_game.drawWatch.TakeBack(2);
+        m_game.lastTurnMarked = false;
     }
     m_game.ShowCounts();
     m_game.ShowTurnText();
