@@ -5,7 +5,8 @@
 // is made on the window thread; the worker's results arrive as queued
 // calls and are dropped once the window has begun to close. Frames are
 // composed outside paint events (a landing may show a message box), one
-// at a time, and reach the board widget whole.
+// at a time, and reach the board widget whole. The window can be resized:
+// the board takes the room, the controls below keep their size.
 
 #include "boardpainter.h"
 
@@ -14,11 +15,13 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 
 #include <filesystem>
 #include <memory>
 
 class CBoardWidget;
+class CHelpDlg;
 class CSetDialog;
 class CSoundPlayer;
 class QAbstractButton;
@@ -39,6 +42,12 @@ public:
     const CBoardPainter& Painter() const { return m_painter; }
     CSoundPlayer& Sound() const { return *m_sound; }
     QMenuBar* MenuBar() const { return m_menuBar; }
+
+    CHelpDlg* HelpDialog() const { return m_help; }
+    // The longest texts the information panel and the status line must show
+    // whole.
+    static QString LongestAnalysisText();
+    static QStringList LongestStatusTexts();
 
     // Composes the frame that a repaint request is waiting for, now.
     void RenderPendingFrame();
@@ -61,6 +70,7 @@ public slots:
     void done(int result) override;
     void OnExit();
     void OnAbout();
+    void OnHelp();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +95,7 @@ private:
     CBoardPainter m_painter;
     CSoundPlayer* m_sound = nullptr;
     CSetDialog* m_setDialog = nullptr;
+    CHelpDlg* m_help = nullptr;
     QTimer* m_timer = nullptr;
     QMenuBar* m_menuBar = nullptr;
     CBoardWidget* m_board = nullptr;
