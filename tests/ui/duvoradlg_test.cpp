@@ -27,6 +27,7 @@
 #include <QTextBrowser>
 #include <QThread>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -379,8 +380,9 @@ private slots:
                 QCOMPARE(BoardView()->FrameAt(at), corner);
             }
             const int flipsBefore = Game().TakeBackRing().Count();
+            const QPointF corner = BoardView()->WidgetAt(QPoint(x0 + 79, y0 + 79));
             QTest::mouseClick(BoardView(), Qt::LeftButton, Qt::NoModifier,
-                              BoardView()->WidgetAt(QPoint(x0 + 79, y0 + 79)).toPoint());
+                              QPoint(int(std::floor(corner.x())), int(std::floor(corner.y()))));
             QCOMPARE(Game().State().board[row][col].cover, std::int32_t(FaceUp));
             QCOMPARE(Game().TakeBackRing().Count(), flipsBefore + 1);
         }
@@ -389,7 +391,8 @@ private slots:
         const QImage shown = BoardView()->grab().toImage();
         const QRect frame = BoardView()->FrameRect();
         QCOMPARE(shown.size() / shown.devicePixelRatio(), BoardView()->size());
-        const QPoint centre = BoardView()->WidgetAt(CellCentre(3, 7)).toPoint();
+        const QPointF centreF = BoardView()->WidgetAt(CellCentre(3, 7));
+        const QPoint centre(int(centreF.x()), int(centreF.y()));
         const QPoint sprite = *CBoardPainter::SpriteCell(Game().State().board[3][7].piece, false);
         QCOMPARE(shown.pixel(centre * shown.devicePixelRatio()), SpriteColour(sprite.x(), sprite.y()));
         QVERIFY(frame.right() < BoardView()->width());

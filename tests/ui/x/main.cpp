@@ -111,10 +111,18 @@ int RunChild(int argc, char** argv)
     CDuvoraApp::InstallFont();
     if (!CDuvoraApp::InstallTranslations())
         qWarning("Qt's Chinese translations are not installed");
+    // "test_xui CXDriveTest [options]" runs one class; otherwise all run.
+    const char* only = argc > 1 && argv[1][0] != '-' && QByteArray(argv[1]).endsWith("Test") ? argv[1] : nullptr;
+    if (only) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     int failed = 0;
     for (const auto& make : uitest::Registry()) {
         QObject* test = make();
-        failed += QTest::qExec(test, argc, argv);
+        if (!only || QByteArray(test->metaObject()->className()) == only)
+            failed += QTest::qExec(test, argc, argv);
         delete test;
     }
     return failed == 0 ? 0 : 1;

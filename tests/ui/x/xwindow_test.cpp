@@ -11,7 +11,11 @@
 
 #include "rules/movegenerator.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -125,9 +130,15 @@ private:
 
     void ClickFrame(QPoint framePixel)
     {
-        QTest::mouseClick(BoardView(), Qt::LeftButton, Qt::NoModifier, BoardView()->WidgetAt(framePixel).toPoint());
+        QTest::mouseClick(BoardView(), Qt::LeftButton, Qt::NoModifier, WidgetPixel(framePixel));
     }
-    void MoveToFrame(QPoint framePixel) { QTest::mouseMove(BoardView(), BoardView()->WidgetAt(framePixel).toPoint()); }
+    // The widget pixel whose area holds the frame pixel's centre.
+    QPoint WidgetPixel(QPoint framePixel)
+    {
+        const QPointF at = BoardView()->WidgetAt(framePixel);
+        return QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
+    }
+    void MoveToFrame(QPoint framePixel) { QTest::mouseMove(BoardView(), WidgetPixel(framePixel)); }
 
 private slots:
     void initTestCase()
@@ -201,7 +212,7 @@ private slots:
         ClickFrame(SquarePixel(3, 0, 0, 0));
         QVERIFY(Game().State().lift.active);
         QCOMPARE(Window().findChild<QLabel*>(QStringLiteral("1002"))->text(), QStringLiteral("这一步不合规则"));
-        QTest::mouseClick(BoardView(), Qt::RightButton, Qt::NoModifier, BoardView()->WidgetAt(SquarePixel(0, 0, 5, 5)).toPoint());
+        QTest::mouseClick(BoardView(), Qt::RightButton, Qt::NoModifier, WidgetPixel(SquarePixel(0, 0, 5, 5)));
         QVERIFY(!Game().State().lift.active);
     }
 
@@ -247,21 +258,34 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("lifted.cm"));
         auto* save = Window().findChild<QPushButton*>(QStringLiteral("1023"));
         for (const bool again : {false, true}) {
-            QString question;
+            QString question, saveText;
             auto came = Expect<QFileDialog>([&](QFileDialog* dialog) {
+                dialog->setDirectory(m_dir.path());
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 name->setFocus();
                 name->selectAll();
-                QTest::keyClicks(name, file);
+                QTest::keyClicks(name, QStringLiteral("lifted.cm"));
+                QTest::qWait(50);
                 if (again)
                     OnNextModal<QMessageBox>([&question](QMessageBox* box) {
                         question = box->text();
                         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
                     });
-                QTest::keyClick(name, Qt::Key_Return);
+                // Typed by keyboard, confirmed with the mouse on the dialog's
+                // own button (the completer's list would take the Enter key).
+                if (name->completer() && name->completer()->popup())
+                    name->completer()->popup()->hide();
+                QPushButton* accept = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                saveText = accept->text();
+                QTest::mouseClick(accept, Qt::LeftButton);
+                // A dialog the clicks did not close fails the test, not hangs it.
+                if (dialog->isVisible())
+                    dialog->reject();
             });
             QTest::mouseClick(save, Qt::LeftButton);
             QVERIFY(*came);
+            QVERIFY2(saveText.contains(QStringLiteral("保存")), qPrintable(saveText));
+            QVERIFY(QFile::exists(file));
             if (again) {
                 QVERIFY2(!question.isEmpty() && question.contains(QStringLiteral("lifted.cm")), qPrintable(question));
                 QVERIFY2(!question.contains(QStringLiteral("already exists")), qPrintable(question));
