@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-wqy-zenhei)
+          libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-wqy-zenhei qt6-translations-l10n xvfb)
 
 install_missing() {
     local missing=()

@@ -134,6 +134,80 @@ void CBoardPainter::DrawCells(QPainter& p, const Board& board, bool secondSet) c
         }
 }
 
+namespace {
+
+QRect SquareRect(int square, int inset)
+{
+    const int x = SquareCornerX(square % BoardCols);
+    const int y = SquareCornerY(square / BoardCols);
+    return QRect(x + inset, y + inset, CellSize - 2 * inset, CellSize - 2 * inset);
+}
+
+bool OnBoard(int square) { return square >= 0 && square < BoardRows * BoardCols; }
+
+// A square outline of the given width, its outer edge inset from the square's.
+void Ring(QPainter& p, int square, int inset, QRgb colour, Qt::PenStyle style = Qt::SolidLine)
+{
+    if (!OnBoard(square))
+        return;
+    QPen pen(QColor::fromRgb(colour), 3, style, Qt::SquareCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    // The pen is centred on the rectangle's edge.
+    p.drawRect(QRectF(SquareRect(square, inset)).adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
+// Four corner brackets, 16 pixels each way.
+void Corners(QPainter& p, int square, QRgb colour)
+{
+    const QRect r = SquareRect(square, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(colour));
+    const int len = 16, w = 4;
+    for (const QPoint corner : {r.topLeft(), QPoint(r.right() + 1 - len, r.top()),
+                                QPoint(r.left(), r.bottom() + 1 - w), QPoint(r.right() + 1 - len, r.bottom() + 1 - w)})
+        p.drawRect(QRect(corner, QSize(len, w)));
+    for (const QPoint corner : {r.topLeft(), QPoint(r.right() + 1 - w, r.top()),
+                                QPoint(r.left(), r.bottom() + 1 - len), QPoint(r.right() + 1 - w, r.bottom() + 1 - len)})
+        p.drawRect(QRect(corner, QSize(w, len)));
+}
+
+}  // namespace
+
+void CBoardPainter::DrawMarks(QPainter& p, const BoardMarks& marks, const Board& board)
+{
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    Ring(p, marks.lastFrom, 0, LastActionColour, Qt::DashLine);
+    Ring(p, marks.lastTo, 0, LastActionColour);
+    Ring(p, marks.lifted, 3, LiftedColour);
+    for (int square = 0; square < BoardRows * BoardCols; ++square)
+        if (marks.targets & (1u << square)) {
+            const bool capture = board[square / BoardCols][square % BoardCols].piece != 0;
+            Corners(p, square, capture ? CaptureColour : TargetColour);
+        }
+    if (OnBoard(marks.hintTo)) {
+        Ring(p, marks.hintFrom, 6, HintColour, Qt::DashLine);
+        Ring(p, marks.hintTo, 6, HintColour);
+        // The value in a tab on the square's lower edge.
+        const QString value = QString::number(marks.hintValue);
+        QFont font = p.font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        const QRect square = SquareRect(marks.hintTo, 0);
+        const int width = p.fontMetrics().horizontalAdvance(value) + 8;
+        const QRect tab(square.center().x() - width / 2, square.bottom() - 17, width, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(HintColour));
+        p.drawRect(tab);
+        p.setPen(Qt::white);
+        p.drawText(tab, Qt::AlignCenter, value);
+    }
+    p.restore();
+}
+
 QImage CBoardPainter::Compose(const BoardScene& scene) const
 {
     QImage surface = NewSurface();
@@ -145,6 +219,7 @@ QImage CBoardPainter::Compose(const BoardScene& scene) const
         return surface;
     }
     DrawCells(p, scene.board, scene.secondSet);
+    DrawMarks(p, scene.marks, scene.board);
     if (scene.lifted)
         DrawPiece(p, scene.lifted->code, scene.lifted->x, scene.lifted->y, scene.secondSet);
     if (scene.flight)

@@ -9,6 +9,7 @@
 // the drawn pictures keep that rule.
 
 #include "game/boardgeometry.h"
+#include "game/boardmarks.h"
 #include "rules/types.h"
 
 #include <QImage>
@@ -38,6 +39,7 @@ struct BoardScene {
     Board board;
     bool secondSet = false;      // the "图像" check box
     bool celebrating = false;    // fireworks: only the board picture and sparks
+    BoardMarks marks;            // drawn over the cells, under the moving pieces
     std::optional<PieceAt> lifted;
     std::optional<PieceAt> flight;
     std::vector<SparkAt> sparks;
@@ -78,8 +80,20 @@ public:
     void DrawPiece(QPainter& p, int code, int x, int y, bool secondSet) const;
     void DrawBack(QPainter& p, int x, int y) const;
     void DrawSpark(QPainter& p, int x, int y, int colour) const;
+    // Every mark of the board, each kind in a colour and ring of its own:
+    // the last action (blue, outermost ring, the origin dashed), the lifted
+    // piece's square (yellow), its targets (green corners, red where it
+    // would capture) and a hint (magenta, innermost, with its value). The
+    // marks keep to a square's edge band, clear of a piece's face.
+    static void DrawMarks(QPainter& p, const BoardMarks& marks, const Board& board);
+    // The colours, for tests.
+    static constexpr QRgb LastActionColour = 0xff2f7fff;
+    static constexpr QRgb LiftedColour = 0xffffd400;
+    static constexpr QRgb TargetColour = 0xff30c050;
+    static constexpr QRgb CaptureColour = 0xffff3030;
+    static constexpr QRgb HintColour = 0xffe040e0;
 
-    // The whole frame: board, cells, lifted piece, flight; or, while
+    // The whole frame: board, cells, marks, lifted piece, flight; or, while
     // celebrating, board and sparks only.
     QImage Compose(const BoardScene& scene) const;
 

@@ -7,12 +7,30 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 CDuvoraApp::CDuvoraApp(int& argc, char** argv) : m_app(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("Duvora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/duvora.png")));
     InstallFont();
+    InstallTranslations();
+}
+
+bool CDuvoraApp::InstallTranslations()
+{
+    // Every text of the game is Chinese, whatever the system's language.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void CDuvoraApp::InstallFont()

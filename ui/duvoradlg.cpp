@@ -2,7 +2,7 @@
 
 #include "aboutdlg.h"
 #include "boardwidget.h"
-#include "dialogunits.h"
+#include "helpdlg.h"
 #include "movelistwindow.h"
 #include "setdialog.h"
 #include "soundplayer.h"
@@ -10,7 +10,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,57 +21,49 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-constexpr int ClientWidth = 674;    // 449 x 361 dialog units
-constexpr int ClientHeight = 542;
 const QString AppName = QStringLiteral("Duvora");
 const QString RecordFilter = QStringLiteral("棋谱(*.cm)");
 const QString GameFileFilter = QStringLiteral("整局棋谱(*.dvg)");
 
-enum class ControlKind { Group, Radio, Push, Label, Check };
+enum class ControlKind { Radio, Push, Label, Check };
 
-struct ControlLayout {
-    int id;          // 0 for the group boxes
+struct ControlSpec {
+    int id;
     ControlKind kind;
     const char* text;
-    int x, y, w, h;  // dialog units
 };
 
-// In tab order.
-constexpr ControlLayout Controls[] = {
-    {0, ControlKind::Group, "难度", 230, 284, 43, 65},
-    {1018, ControlKind::Radio, "容易", 235, 296, 32, 15},
-    {1019, ControlKind::Radio, "中等", 235, 310, 33, 15},
-    {1020, ControlKind::Radio, "困难", 235, 326, 35, 15},
-    {0, ControlKind::Group, "控制", 277, 283, 165, 65},
-    {1014, ControlKind::Push, "调试", 364, 293, 35, 20},
-    {1015, ControlKind::Push, "悔棋", 404, 293, 35, 20},
-    {1016, ControlKind::Push, "重玩", 364, 319, 35, 20},
-    {1017, ControlKind::Push, "演示", 282, 319, 35, 20},
-    {0, ControlKind::Group, "未翻棋子", 7, 228, 208, 53},
-    {1003, ControlKind::Label, "黑方：", 13, 241, 198, 15},
-    {1004, ControlKind::Label, "白方：", 13, 260, 198, 19},
-    {1005, ControlKind::Label, "", 11, 295, 167, 11},
-    {0, ControlKind::Group, "翻开棋子", 218, 228, 224, 53},
-    {1007, ControlKind::Label, "黑方：", 224, 239, 201, 17},
-    {1008, ControlKind::Label, "白方：", 225, 260, 200, 19},
-    {1013, ControlKind::Label, "", 11, 308, 172, 34},
-    {0, ControlKind::Group, "信息", 7, 284, 182, 65},
-    {1002, ControlKind::Label, "欢迎使用本系统，祝您旗开得胜！", 12, 351, 153, 8},
-    {1021, ControlKind::Push, "反串", 323, 319, 35, 20},
-    {1022, ControlKind::Push, "载入", 323, 293, 35, 20},
-    {1023, ControlKind::Push, "保存", 282, 293, 35, 20},
-    {1024, ControlKind::Push, "退出", 404, 318, 35, 20},
-    {0, ControlKind::Group, "", 192, 283, 42, 65},
-    {1025, ControlKind::Check, "声音", 196, 297, 32, 12},
-    {1027, ControlKind::Check, "图像", 196, 327, 32, 12},
+constexpr ControlSpec Controls[] = {
+    {1018, ControlKind::Radio, "容易"}, {1019, ControlKind::Radio, "中等"}, {1020, ControlKind::Radio, "困难"},
+    {1014, ControlKind::Push, "调试"},  {1015, ControlKind::Push, "悔棋"},  {1016, ControlKind::Push, "重玩"},
+    {1017, ControlKind::Push, "演示"},  {1003, ControlKind::Label, "黑方："}, {1004, ControlKind::Label, "白方："},
+    {1005, ControlKind::Label, ""},     {1007, ControlKind::Label, "黑方："}, {1008, ControlKind::Label, "白方："},
+    {1013, ControlKind::Label, ""},     {1002, ControlKind::Label, "欢迎使用本系统，祝您旗开得胜！"},
+    {1021, ControlKind::Push, "反串"},  {1022, ControlKind::Push, "载入"},  {1023, ControlKind::Push, "保存"},
+    {1024, ControlKind::Push, "退出"},  {1025, ControlKind::Check, "声音"}, {1027, ControlKind::Check, "图像"},
 };
+
+// The focus order of the template.
+constexpr int TabOrder[] = {1018, 1019, 1020, 1014, 1015, 1016, 1017, 1021, 1022, 1023, 1024, 1025, 1027};
+
+// The widest panel that still fits under an unscaled board.
+constexpr int PanelWidth = CBoardPainter::BoardWidth;
+
+int PushButtonWidth(const QPushButton* button)
+{
+    const QStyle* style = button->style();
+    return button->fontMetrics().horizontalAdvance(QStringLiteral("调试")) + 12
+           + 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+}
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -79,24 +73,20 @@ CDuvoraDlg::CDuvoraDlg(const std::filesystem::path& dataDir, QWidget* parent) : 
 {
     setWindowTitle(AppName);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/duvora.png")));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     BuildMenu();
     layout->setMenuBar(m_menuBar);
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(ClientWidth, ClientHeight);
     layout->addWidget(client);
     BuildControls(client);
-    // The status line, last in the window, may need a pixel or two more than
-    // its converted height for this font.
-    client->setFixedHeight(std::max(ClientHeight, client->childrenRect().bottom() + 1));
     WatchMouse(client);
+    setSizeGripEnabled(true);
 
     m_sound = new CSoundPlayer(this);
     m_setDialog = new CSetDialog(this);
@@ -156,73 +146,163 @@ void CDuvoraDlg::BuildMenu()
     add(play, "退出", 32774, [this] { OnExit(); });
 
     QMenu* settings = m_menuBar->addMenu(QStringLiteral("设置"));
-    add(settings, "参数设置", 32775, [this] { Command([this] { m_controller->OnSettings(); }); });
+    add(settings, "参数设置", 32775, [this] {
+        Command([this] { m_controller->OnSettings(); });
+        SyncDifficulty();
+    });
     settings->addSeparator();
 
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助"));
-    add(help, "帮助文档", 32777, [] {});
+    add(help, "帮助文档", 32777, [this] { OnHelp(); });
     help->addSeparator();
     add(help, "关于 Duvora(&A)...", 16, [this] { OnAbout(); });
+}
+
+QString CDuvoraDlg::LongestAnalysisText()
+{
+    using namespace gametext;
+    // The move with the chariot plan says the most; a flip says less. The
+    // widest numbers stand everywhere, and the cut note follows.
+    MoveRecord move{};
+    move.fromCol = move.toCol = 7;
+    move.fromRow = move.toRow = 3;
+    const std::uint8_t trap[4][2] = {{7, 3}, {7, 3}, {7, 3}, {7, 3}};
+    const std::string moves = AnalysisText(move, move, -99999, true) + TrapText(trap);
+    MoveRecord flip = move;
+    flip.piece = FlipMark;
+    const std::string flips = AnalysisText(move, flip, -99999, true) + "，" + DangerousFlip;
+    const std::string& longest = moves.size() >= flips.size() ? moves : flips;
+    return FromUtf8(longest + "\n" + CutText(10));
+}
+
+QStringList CDuvoraDlg::LongestStatusTexts()
+{
+    using namespace gametext;
+    const std::string turn = StatusText(true, true, Black, Black) + Format(DrawCountdown, 10);
+    return {FromUtf8(turn), FromUtf8(WelcomeText), FromUtf8(ThinkingNotice), FromUtf8(IllegalMove)};
 }
 
 void CDuvoraDlg::BuildControls(QWidget* client)
 {
     m_board = new CBoardWidget(client);
-    m_board->move(0, 0);
     m_difficultyGroup = new QButtonGroup(this);
-
-    QWidget* previous = nullptr;
-    QList<QWidget*> onTop;
-    for (const ControlLayout& control : Controls) {
+    for (const ControlSpec& control : Controls) {
         const QString text = QString::fromUtf8(control.text);
         QWidget* widget = nullptr;
         switch (control.kind) {
-        case ControlKind::Group:
-            widget = new QGroupBox(text, client);
-            break;
         case ControlKind::Radio: {
-            auto* radio = new QRadioButton(text, client);
+            auto* radio = new QRadioButton(text);
             m_difficultyGroup->addButton(radio, control.id - 1018);
             widget = radio;
             break;
         }
         case ControlKind::Push: {
-            auto* push = new QPushButton(text, client);
+            auto* push = new QPushButton(text);
             // Enter must not press whichever button has the focus.
             push->setAutoDefault(false);
+            // As wide as the caption needs (two characters, both texts of a
+            // switching button alike), not the style's wide default.
+            push->setFixedWidth(PushButtonWidth(push));
             widget = push;
             break;
         }
         case ControlKind::Label: {
-            auto* label = new QLabel(text, client);
+            auto* label = new QLabel(text);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setWordWrap(true);
             widget = label;
             break;
         }
         case ControlKind::Check:
-            widget = new QCheckBox(text, client);
+            widget = new QCheckBox(text);
             break;
         }
-        QRect rect = DuRect(control.x, control.y, control.w, control.h);
-        // A one-line text box must hold one line of this font.
-        if (control.kind == ControlKind::Label)
-            rect.setHeight(std::max(rect.height(), widget->fontMetrics().height()));
-        widget->setGeometry(rect);
-        if (control.id != 0) {
-            widget->setObjectName(QString::number(control.id));
-            m_controls.insert(control.id, widget);
-            onTop << widget;
-        }
-        if (widget->focusPolicy() != Qt::NoFocus) {
-            if (previous)
-                setTabOrder(previous, widget);
-            previous = widget;
-        }
+        widget->setObjectName(QString::number(control.id));
+        m_controls.insert(control.id, widget);
     }
-    // The boxes only frame; the controls inside them stay clickable.
-    for (QWidget* widget : onTop)
-        widget->raise();
+    auto label = [this](int id) { return qobject_cast<QLabel*>(m_controls.value(id)); };
+    auto box = [](const char* title, QLayout* inner) {
+        auto* group = new QGroupBox(QString::fromUtf8(title));
+        group->setLayout(inner);
+        return group;
+    };
+    auto column = [this](std::initializer_list<int> ids) {
+        auto* layout = new QVBoxLayout;
+        for (int id : ids)
+            layout->addWidget(m_controls.value(id));
+        layout->addStretch();
+        return layout;
+    };
+
+    // The count lines never wrap: room for a full side.
+    CLList fullSide;
+    for (const int code : {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7})
+        fullSide.Append(static_cast<std::uint8_t>(code));
+    const QString countLine = FromUtf8(gametext::CountLine("黑方：", fullSide, 1));
+    for (int id : {1003, 1004, 1007, 1008})
+        label(id)->setMinimumWidth(label(id)->fontMetrics().horizontalAdvance(countLine) + 4);
+
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(box("未翻棋子", column({1003, 1004})));
+    counts->addWidget(box("翻开棋子", column({1007, 1008})));
+
+    // The information panel wraps its texts and has room for the longest.
+    for (int id : {1005, 1013})
+        label(id)->setWordWrap(true);
+    auto* info = box("信息", column({1005, 1013}));
+    auto* switches = box("", column({1025, 1027}));
+    auto* level = box("难度", column({1018, 1019, 1020}));
+    auto* buttons = new QGridLayout;
+    const int grid[2][4] = {{1023, 1022, 1014, 1015}, {1017, 1021, 1016, 1024}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            buttons->addWidget(m_controls.value(grid[r][c]), r, c);
+    buttons->setRowStretch(2, 1);
+    auto* control = box("控制", buttons);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(info, 1);
+    commands->addWidget(switches);
+    commands->addWidget(level);
+    commands->addWidget(control);
+
+    auto* panel = new QWidget(client);
+    panel->setObjectName(QStringLiteral("panel"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(6, 4, 6, 6);
+    panelLayout->addLayout(counts);
+    panelLayout->addLayout(commands);
+    panelLayout->addWidget(label(1002));
+
+    // The information texts take the width the other groups leave, then
+    // the height their longest texts need at that width.
+    const int others = switches->sizeHint().width() + level->sizeHint().width() + control->sizeHint().width();
+    const QMargins frame = info->contentsMargins();
+    const int spacing = commands->spacing() >= 0 ? commands->spacing() : 6;
+    const int textWidth = PanelWidth - panelLayout->contentsMargins().left() - panelLayout->contentsMargins().right()
+                          - others - 3 * spacing - frame.left() - frame.right()
+                          - info->layout()->contentsMargins().left() - info->layout()->contentsMargins().right();
+    const int width = std::max(textWidth, 200);
+    label(1005)->setFixedWidth(width);
+    label(1005)->setMinimumHeight(std::max(label(1005)->fontMetrics().boundingRect(
+        QRect(0, 0, width, 1000), Qt::TextWordWrap, FromUtf8(gametext::StatsText(999999999, 999999))).height(),
+        label(1005)->fontMetrics().height()));
+    label(1013)->setFixedWidth(width);
+    label(1013)->setMinimumHeight(label(1013)->fontMetrics()
+                                      .boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, LongestAnalysisText())
+                                      .height() + 2);
+    int statusWidth = 0;
+    for (const QString& text : LongestStatusTexts())
+        statusWidth = std::max(statusWidth, label(1002)->fontMetrics().horizontalAdvance(text) + 4);
+    label(1002)->setMinimumWidth(statusWidth);
+
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(2);
+    clientLayout->addWidget(m_board, 1);
+    clientLayout->addWidget(panel, 0, Qt::AlignHCenter);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    for (int i = 1; i < int(std::size(TabOrder)); ++i)
+        setTabOrder(m_controls.value(TabOrder[i - 1]), m_controls.value(TabOrder[i]));
     m_soundCheck = qobject_cast<QCheckBox*>(m_controls.value(1025));
     m_imageCheck = qobject_cast<QCheckBox*>(m_controls.value(1027));
 
@@ -252,13 +332,19 @@ void CDuvoraDlg::BuildControls(QWidget* client)
 }
 
 // The radio buttons show the difficulty the controller holds, also when it
-// refused a change during the computer's turn.
+// refused a change during the computer's turn; none is checked while the
+// depth from the settings dialog is not that level's base depth.
 void CDuvoraDlg::SyncDifficulty()
 {
     if (!m_controller)
         return;
-    if (QAbstractButton* b = m_difficultyGroup->button(m_controller->State().difficulty))
-        b->setChecked(true);
+    static constexpr int BaseDepths[3] = {3, 5, 7};
+    const GameState& state = m_controller->State();
+    m_difficultyGroup->setExclusive(false);
+    for (int level = 0; level < 3; ++level)
+        m_difficultyGroup->button(level)->setChecked(state.difficulty == level
+                                                     && state.baseDepth == BaseDepths[level]);
+    m_difficultyGroup->setExclusive(true);
 }
 
 void CDuvoraDlg::WatchMouse(QWidget* root)
@@ -280,7 +366,8 @@ bool CDuvoraDlg::eventFilter(QObject* watched, QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (!widget || !m_board)
         return false;
-    const QPoint at = m_board->mapFromGlobal(widget->mapToGlobal(mouse->position().toPoint()));
+    // In the frame's own pixels, whatever the board's scale.
+    const QPoint at = m_board->FrameAt(m_board->mapFromGlobal(widget->mapToGlobal(mouse->position())));
     if (type == QEvent::MouseMove) {
         Command([this, at] { m_controller->OnBoardDrag(at.x(), at.y()); });
         return false;
@@ -467,6 +554,7 @@ void CDuvoraDlg::RenderFrame()
                     m_painter.DrawSpark(p, frame.sparks[i].x, frame.sparks[i].y, frame.sparks[i].colour);
         } else {
             m_painter.DrawCells(p, state.board, secondSet);
+            CBoardPainter::DrawMarks(p, game.Marks(), state.board);
             if (state.lift.active)
                 m_painter.DrawPiece(p, state.lift.piece, state.lift.dragX, state.lift.dragY, secondSet);
             if (game.InFlight()) {
@@ -506,6 +594,16 @@ void CDuvoraDlg::done(int result)
 }
 
 void CDuvoraDlg::OnExit() { done(QDialog::Rejected); }
+
+void CDuvoraDlg::OnHelp()
+{
+    // One page, kept beside the game while it is open.
+    if (!m_help)
+        m_help = new CHelpDlg(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
 
 void CDuvoraDlg::OnAbout()
 {

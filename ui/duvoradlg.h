@@ -5,7 +5,8 @@
 // is made on the window thread; the worker's results arrive as queued
 // calls and are dropped once the window has begun to close. Frames are
 // composed outside paint events (a landing may show a message box), one
-// at a time, and reach the board widget whole.
+// at a time, and reach the board widget whole. The window can be resized:
+// the board takes the room, the controls below keep their size.
 
 #include "boardpainter.h"
 
@@ -14,11 +15,13 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 
 #include <filesystem>
 #include <memory>
 
 class CBoardWidget;
+class CHelpDlg;
 class CMoveListWindow;
 class CSetDialog;
 class CSoundPlayer;
@@ -44,6 +47,12 @@ public:
     CMoveListWindow* MoveList() const { return m_moveList; }
     void ShowMoveList();
 
+    CHelpDlg* HelpDialog() const { return m_help; }
+    // The longest texts the information panel and the status line must show
+    // whole.
+    static QString LongestAnalysisText();
+    static QStringList LongestStatusTexts();
+
     // Composes the frame that a repaint request is waiting for, now.
     void RenderPendingFrame();
     bool IsFramePending() const { return m_frameRequested; }
@@ -65,6 +74,7 @@ public slots:
     void done(int result) override;
     void OnExit();
     void OnAbout();
+    void OnHelp();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +99,7 @@ private:
     CBoardPainter m_painter;
     CSoundPlayer* m_sound = nullptr;
     CSetDialog* m_setDialog = nullptr;
+    CHelpDlg* m_help = nullptr;
     QTimer* m_timer = nullptr;
     QMenuBar* m_menuBar = nullptr;
     CBoardWidget* m_board = nullptr;

@@ -1,26 +1,23 @@
 #include "setdialog.h"
 
-#include "dialogunits.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <algorithm>
-#include <climits>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace {
 
 template <typename T>
-T* Place(T* widget, int id, QRect rect)
+T* Named(T* widget, int id)
 {
     widget->setObjectName(QString::number(id));
-    widget->setGeometry(rect);
     return widget;
 }
 
@@ -28,76 +25,86 @@ T* Place(T* widget, int id, QRect rect)
 
 CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Dialog"));
-    setFixedSize(DuToPx(213), DuToPx(173));
+    setWindowTitle(QStringLiteral("参数设置"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto* modeBox = new QGroupBox(QStringLiteral("对弈设置"), this);
-    modeBox->setGeometry(DuRect(7, 7, 75, 107));
     const struct {
         int id;
         const char* text;
-        QRect rect;
-    } modes[] = {
-        {1001, "人机对弈", DuRect(16, 18, 61, 15)},
-        {1002, "人人对弈", DuRect(16, 45, 61, 15)},
-        {1006, "混战", DuRect(16, 70, 63, 20)},
-    };
-    auto* engineBox = new QGroupBox(QStringLiteral("搜索引擎"), this);
-    engineBox->setGeometry(DuRect(108, 7, 75, 107));
+    } modes[] = {{1001, "人机对弈"}, {1002, "人人对弈"}, {1006, "混战"}};
     const struct {
         int id;
         const char* text;
-        QRect rect;
     } engines[] = {
-        {1003, "极大极小", DuRect(114, 17, 61, 15)},  {1004, "Alpha-Beta", DuRect(114, 30, 61, 15)},
-        {1005, "历史启发", DuRect(114, 43, 61, 15)},  {1007, "渴望搜索", DuRect(115, 59, 61, 15)},
-        {1008, "哈希置换表", DuRect(115, 74, 61, 15)}, {1009, "历史启发+置换", DuRect(116, 89, 61, 15)},
+        {1003, "极大极小"}, {1004, "Alpha-Beta"}, {1005, "历史启发"},
+        {1007, "渴望搜索"}, {1008, "哈希置换表"}, {1009, "历史启发+置换"},
     };
 
-    // The buttons are siblings of their boxes, so the boxes alone would not
-    // separate the groups: each group gets its own QButtonGroup.
+    // Layouts place every control from its own size, so no caption reaches
+    // a frame or a neighbour whatever the font and the scale.
     QList<QWidget*> tabOrder;
+    auto* modeBox = new QGroupBox(QStringLiteral("对弈设置"), this);
+    auto* modeLayout = new QVBoxLayout(modeBox);
     m_modeGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        auto* button = Place(new QRadioButton(QString::fromUtf8(modes[i].text), this), modes[i].id, modes[i].rect);
+        auto* button = Named(new QRadioButton(QString::fromUtf8(modes[i].text), modeBox), modes[i].id);
         m_modeGroup->addButton(button, i);
+        modeLayout->addWidget(button);
         tabOrder << button;
     }
+    modeLayout->addStretch();
+    auto* engineBox = new QGroupBox(QStringLiteral("搜索引擎"), this);
+    auto* engineLayout = new QVBoxLayout(engineBox);
     m_engineGroup = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
-        auto* button =
-            Place(new QRadioButton(QString::fromUtf8(engines[i].text), this), engines[i].id, engines[i].rect);
+        auto* button = Named(new QRadioButton(QString::fromUtf8(engines[i].text), engineBox), engines[i].id);
         m_engineGroup->addButton(button, i);
+        engineLayout->addWidget(button);
         tabOrder << button;
     }
-    // A caption wider than its converted box for this font keeps its place
-    // and grows to the right; the frame around it grows with it.
-    for (QAbstractButton* button : m_engineGroup->buttons())
-        button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
-    for (QAbstractButton* button : m_engineGroup->buttons())
-        engineBox->resize(std::max(engineBox->width(), button->geometry().right() + 6 - engineBox->x()),
-                          engineBox->height());
-    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), 1, DuRect(153, 153, 50, 14));
-    ok->setDefault(true);
-    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), 2, DuRect(102, 153, 50, 14));
-    m_depthEdit = Place(new QLineEdit(this), 1012, DuRect(55, 117, 28, 13));
-    auto* label = new QLabel(QStringLiteral("搜索深度："), this);
-    label->setGeometry(DuRect(16, 118, 41, 13));
-    label->lower();
-    m_limitBox = Place(new QComboBox(this), LimitBox, DuRect(143, 116, 40, 14));
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(modeBox);
+    groups->addWidget(engineBox);
+
+    m_depthEdit = Named(new QSpinBox(this), 1012);
+    m_depthEdit->setRange(MinDepth, MaxDepth);
+    m_limitBox = Named(new QComboBox(this), LimitBox);
     for (int seconds : GameSettingsValues::TimeLimitChoices)
         m_limitBox->addItem(seconds == 0 ? QStringLiteral("无") : QStringLiteral("%1秒").arg(seconds), seconds);
-    auto* limitLabel = new QLabel(QStringLiteral("思考限时："), this);
-    limitLabel->setGeometry(DuRect(102, 118, 41, 13));
-    limitLabel->lower();
-    m_drawPliesBox = Place(new QComboBox(this), DrawPliesBox, DuRect(55, 133, 40, 14));
+    m_drawPliesBox = Named(new QComboBox(this), DrawPliesBox);
     for (int plies : DrawPlyChoices)
         m_drawPliesBox->addItem(plies == 0 ? QStringLiteral("无") : QStringLiteral("%1步").arg(plies), plies);
-    auto* drawLabel = new QLabel(QStringLiteral("和棋步数："), this);
-    drawLabel->setGeometry(DuRect(16, 135, 41, 13));
-    drawLabel->lower();
-    m_repetitionCheck =
-        Place(new QCheckBox(QStringLiteral("三次重复判和"), this), RepetitionCheck, DuRect(102, 134, 81, 13));
+    m_repetitionCheck = Named(new QCheckBox(QStringLiteral("三次重复判和"), this), RepetitionCheck);
+    auto* form = new QGridLayout;
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addWidget(label("搜索深度：", m_depthEdit), 0, 0);
+    form->addWidget(m_depthEdit, 0, 1);
+    form->addWidget(label("思考限时：", m_limitBox), 0, 2);
+    form->addWidget(m_limitBox, 0, 3);
+    form->addWidget(label("和棋步数：", m_drawPliesBox), 1, 0);
+    form->addWidget(m_drawPliesBox, 1, 1);
+    form->addWidget(m_repetitionCheck, 1, 2, 1, 2);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+
+    auto* cancel = Named(new QPushButton(QStringLiteral("取消"), this), 2);
+    auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), 1);
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
     tabOrder << ok << cancel << m_depthEdit << m_limitBox << m_drawPliesBox << m_repetitionCheck;
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -108,7 +115,8 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
 
 void CSetDialog::ShowValues(const GameSettingsValues& values)
 {
-    m_depthEdit->setText(QString::number(values.m_searchDepth));
+    // A depth outside the range shows as the nearest one offered.
+    m_depthEdit->setValue(values.m_searchDepth);
     const int mode = values.m_gameMode == 0 ? 0 : values.m_gameMode == 1 ? 1 : 2;
     m_modeGroup->button(mode)->setChecked(true);
     const int engine = values.m_engineIndex >= 0 && values.m_engineIndex <= 5 ? values.m_engineIndex : 5;
@@ -129,7 +137,7 @@ GameSettingsValues CSetDialog::ReadValues() const
     GameSettingsValues values;
     values.m_gameMode = m_modeGroup->button(0)->isChecked() ? 0 : m_modeGroup->button(1)->isChecked() ? 1 : 2;
     values.m_engineIndex = m_engineGroup->checkedId() >= 0 ? m_engineGroup->checkedId() : 5;
-    values.m_searchDepth = ReadDepth(m_depthEdit->text());
+    values.m_searchDepth = m_depthEdit->value();
     values.m_timeLimit = m_limitBox->currentData().toInt();
     values.m_drawPlies = m_drawPliesBox->currentData().toInt();
     values.m_repetition = m_repetitionCheck->isChecked();
@@ -140,30 +148,9 @@ bool CSetDialog::Edit(GameSettingsValues& values)
 {
     ShowValues(values);
     m_depthEdit->setFocus();
+    m_depthEdit->selectAll();
     if (exec() != QDialog::Accepted)
         return false;
     values = ReadValues();
     return true;
-}
-
-int CSetDialog::ReadDepth(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    const char* s = bytes.constData();
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
-        ++s;
-    bool negative = false;
-    if (*s == '+' || *s == '-')
-        negative = *s++ == '-';
-    long long value = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) {
-        value = value * 10 + (*s - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(value);
 }

@@ -3,8 +3,8 @@
 // the computer's thinking-time limit, a choice of none, 1, 3, 10 or 30 s).
 // The mode buttons and the engine buttons are two separate exclusive
 // groups, so exactly one of each is checked whenever the dialog shows.
-// The depth text is read on OK the way the C library's atoi reads it;
-// keeping it within the engines' range is the caller's business.
+// The depth is a spin box over the engines' base depths 1..10, so no text
+// can become a depth without a word.
 
 #include "game/gamesettings.h"
 
@@ -13,7 +13,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
+class QSpinBox;
 
 class CSetDialog : public QDialog {
     Q_OBJECT
@@ -26,12 +26,11 @@ public:
 
     // Puts the values into the controls (what the dialog shows when it opens).
     void ShowValues(const GameSettingsValues& values);
-    // The controls read back: mode, engine, the depth text, then the limit.
+    // The controls read back: mode, engine, the depth, then the limit.
     GameSettingsValues ReadValues() const;
 
-    // Leading blanks, one sign, digits up to the first non-digit; no digits
-    // gives 0. Values beyond the int range saturate.
-    static int ReadDepth(const QString& text);
+    static constexpr int MinDepth = 1;
+    static constexpr int MaxDepth = 10;
 
     // Control numbers of the engine buttons, by engine index 0..5.
     static constexpr int EngineButtons[6] = {1003, 1004, 1005, 1007, 1008, 1009};
@@ -45,7 +44,7 @@ public:
 private:
     QButtonGroup* m_modeGroup = nullptr;
     QButtonGroup* m_engineGroup = nullptr;
-    QLineEdit* m_depthEdit = nullptr;
+    QSpinBox* m_depthEdit = nullptr;
     QComboBox* m_limitBox = nullptr;
     QComboBox* m_drawPliesBox = nullptr;
     QCheckBox* m_repetitionCheck = nullptr;

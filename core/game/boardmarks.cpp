@@ -19,5 +19,11 @@ BoardMarks MarksOf(const GameContext& game)
                 if (CMoveGenerator::IsLegal(game.state.board, lift.col, lift.row, col, row, false))
                     marks.targets |= 1u << (row * BoardCols + col);
     }
+    if (game.lastTurnMarked) {
+        const ComputerTurnReport& turn = game.lastTurn;
+        marks.lastTo = turn.row * BoardCols + turn.col;
+        if (turn.action == ComputerAction::Move)
+            marks.lastFrom = turn.chosen.fromRow * BoardCols + turn.chosen.fromCol;
+    }
     return marks;
 }

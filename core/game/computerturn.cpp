@@ -163,6 +163,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     CPosition& gen = *m_game.position;
     ComputerTurnReport& report = m_game.lastTurn;
     report = ComputerTurnReport{};
+    m_game.lastTurnMarked = false;
     report.best = found.best;
     report.second = found.second;
     report.evalsAfterSearch = found.evalsAfterSearch;
@@ -256,6 +257,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     report.action = ComputerAction::Move;
     report.col = move.toCol;
     report.row = move.toRow;
+    m_game.lastTurnMarked = true;
     s.board[move.fromRow][move.fromCol].piece = 0;
     m_game.flight.Start(moving, move);
 }
@@ -285,6 +287,7 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     m_game.lastTurn.action = safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip;
     m_game.lastTurn.col = flip.fromCol;
     m_game.lastTurn.row = flip.fromRow;
+    m_game.lastTurnMarked = true;
     return true;
 }
 

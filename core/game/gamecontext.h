@@ -69,6 +69,8 @@ struct GameContext {
     CFireworks fireworks;
     ComputerTurnReport lastTurn;
     HintMark hint;   // the player's hint until the next action
+    // The board marks lastTurn's action until the next action.
+    bool lastTurnMarked = false;
     std::string analysisText;
     DrawRules drawRules;
     CDrawWatch drawWatch;

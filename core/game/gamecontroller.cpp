@@ -71,7 +71,7 @@ void CGameController::StartGame()
     GameState& s = m_game.state;
     m_computer.Join();
     m_computer.DropPending();   // a turn of the old game never lands in the new one
-    m_hint.Reset();
+    ForgetMarks();
     CreateEngine();
     s.celebrating = false;
     m_game.fireworks.Stop();
@@ -158,7 +158,7 @@ void CGameController::OnBoardClick(int x, int y)
     }
     const int before = m_game.Material();
     const PointerResult result = m_input.Click(x, y);
-    if (result == PointerResult::Ignored)
+    if (result == PointerResult::Ignored || result == PointerResult::Refused)
         return;
     const bool acted = result == PointerResult::Moved || result == PointerResult::Flipped;
     if (acted)
@@ -237,7 +237,7 @@ void CGameController::OnTakeBack()
     // A lifted piece goes back first, so that the undo cannot leave the lift
     // pointing at a square that changed.
     m_input.Cancel();
-    m_hint.Reset();
+    ForgetMarks();
     TakeBackTwoActions(m_game);
     m_game.ShowCounts();
     m_game.ShowTurnText();
@@ -277,7 +277,7 @@ void CGameController::OnStepForward()
 void CGameController::ShowStep(std::size_t count)
 {
     m_input.Cancel();
-    m_hint.Reset();
+    ForgetMarks();
     ShowLogStep(m_game, count);
     CreateEngine();   // fresh tables and plan, as after a load
     m_game.engine->SetOppSide(m_game.state.humanSide);

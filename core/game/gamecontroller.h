@@ -196,6 +196,12 @@ private:
     // the game, which then shows the draw and starts the next game.
     bool DrawnBy(int materialBefore, Side toMove);
     void SwapSides(bool fromCommand);
+    // The hint and the computer's last action are no longer marked.
+    void ForgetMarks()
+    {
+        m_hint.Reset();
+        m_game.lastTurnMarked = false;
+    }
     // The game after the first count entries of its log, with a fresh engine.
     void ShowStep(std::size_t count);
     // The game after a decided one, with the deal option in force before a

@@ -10,6 +10,7 @@
 namespace gametext {
 
 inline constexpr const char* ThinkingNotice = " 电脑正在思考，请勿打扰";
+inline constexpr const char* IllegalMove = "这一步不合规则";
 inline constexpr const char* OpenFileError = "打开文件出错";
 inline constexpr const char* ErrorCaption = "错误提示";
 inline constexpr const char* OverwriteQuestion = "是否覆盖当前棋局?";

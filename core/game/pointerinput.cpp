@@ -1,7 +1,6 @@
 // The human's clicks, drags and cancels on the board.
 #include "pointerinput.h"
 
-
 void CPointerInput::DropStaleLift()
 {
     LiftState& lift = m_game.state.lift;
@@ -27,24 +26,27 @@ PointerResult CPointerInput::Click(int x, int y)
         return PointerResult::Handled;   // the click only ends a lift that no longer applies
     if (m_game.state.lift.active) {
         const PointerResult dropped = Drop(square);
-        if (dropped == PointerResult::Handled && square.col == m_game.state.lift.col
-            && square.row == m_game.state.lift.row) {
+        if (dropped != PointerResult::Refused)
+            return dropped;
+        if (square.col == m_game.state.lift.col && square.row == m_game.state.lift.row) {
             m_game.state.lift.active = false;
             m_game.state.board[square.row][square.col].cover = FaceUp;
+            return PointerResult::Handled;
         }
-        return dropped;
+        m_game.SetText(StatusControl, gametext::IllegalMove);
+        return PointerResult::Refused;
     }
     return FlipOrLift(square.col, square.row, x, y);
 }
 
 // Moves the lifted piece to the square under the pointer if the rules let
-// it; Handled (nothing done) otherwise.
+// it; Refused (nothing done) otherwise.
 PointerResult CPointerInput::Drop(SquarePos to)
 {
     GameState& s = m_game.state;
     LiftState& lift = s.lift;
     if (!CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false))
-        return PointerResult::Handled;
+        return PointerResult::Refused;
     CPosition& gen = *m_game.position;
     const PieceCode moving = s.board[lift.row][lift.col].piece;
     const PieceCode captured = s.board[to.row][to.col].piece;
@@ -53,6 +55,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
     gen.MakeMove(s.board, lift.col, lift.row, to.col, to.row);
     lift.active = false;
     m_game.hint = HintMark{};
+    m_game.lastTurnMarked = false;
     m_game.ShowCounts();
     return PointerResult::Moved;
 }
@@ -72,6 +75,7 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
             s.sideUndecided = false;
         }
         m_game.hint = HintMark{};
+        m_game.lastTurnMarked = false;
         m_game.ShowCounts();
         return PointerResult::Flipped;
     }

@@ -3,6 +3,7 @@
 // piece, lifts a piece of the side to move, drops a lifted piece on the
 // square under the pointer (a legal move), or puts it back when the click is
 // on its own square; dragging moves the lifted picture; the right button cancels.
+// A refused drop puts the reason on the status line.
 // It plays the action on the board, the lists and the take-back ring, with
 // its sound and the count panels; whose turn follows is the caller's.
 
@@ -11,7 +12,8 @@
 
 enum class PointerResult {
     Ignored,   // outside the squares, or a piece the side to move cannot lift
-    Handled,   // a lift, a put-back, a refused drop, or an ended stale lift
+    Handled,   // a lift, a put-back, or an ended stale lift
+    Refused,   // a drop the rules refuse: the piece stays lifted, the status says so
     Moved,     // the human moved or captured
     Flipped,   // the human flipped a piece
 };

@@ -1,6 +1,6 @@
 // The frame composer: sprite cells by code and picture set, masked drawing,
 // what each cover shows, the lifted and flying pieces, the fireworks, and
-// the drawn pictures that stand in for missing files.
+// the board marks, and the drawn pictures that stand in for missing files.
 
 #include "boardpainter.h"
 #include "uitestsupport.h"
@@ -132,6 +132,88 @@ private slots:
         QCOMPARE(frame.pixel(310, 160), SparkColour(3));
         QCOMPARE(frame.pixel(0, 0), SparkColour(2));    // clipped at the edge
         QCOMPARE(frame.pixel(201, 101), BoardColour(201, 101));   // outside the spark's mask
+    }
+
+    // Each kind of mark shows in its own colour and ring; none reaches the
+    // face of a piece (the 40 x 40 centre of a square), so the pieces read
+    // the same with marks as without.
+    void marksShowEachKindAndKeepOffThePieces_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("square");
+        QTest::addColumn<QPoint>("offset");   // from the square's corner
+        QTest::addColumn<QRgb>("colour");
+        // kind: 0 last action's end, 1 lifted, 2 empty target, 3 capture
+        // target, 4 hint's end, 5 hint's value tab
+        QTest::newRow("last action") << 0 << 9 << QPoint(1, 40) << CBoardPainter::LastActionColour;
+        QTest::newRow("lifted") << 1 << 12 << QPoint(4, 40) << CBoardPainter::LiftedColour;
+        QTest::newRow("target") << 2 << 20 << QPoint(5, 5) << CBoardPainter::TargetColour;
+        QTest::newRow("target, far corner") << 2 << 20 << QPoint(74, 74) << CBoardPainter::TargetColour;
+        QTest::newRow("capture") << 3 << 31 << QPoint(74, 5) << CBoardPainter::CaptureColour;
+        QTest::newRow("hint") << 4 << 5 << QPoint(7, 30) << CBoardPainter::HintColour;
+        QTest::newRow("hint value") << 5 << 5 << QPoint(40, 62) << CBoardPainter::HintColour;
+    }
+    void marksShowEachKindAndKeepOffThePieces()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, square);
+        QFETCH(QPoint, offset);
+        QFETCH(QRgb, colour);
+        BoardScene scene;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c)
+                scene.board[r][c] = BoardCell{0, FaceUp};
+        scene.board[3][7] = BoardCell{7, FaceUp};   // square 31: a piece to take
+        const QImage plain = m_painter.Compose(scene);
+        switch (kind) {
+        case 0: scene.marks.lastTo = square; break;
+        case 1: scene.marks.lifted = square; break;
+        case 2:
+        case 3: scene.marks.targets = 1u << square; break;
+        default:
+            scene.marks.hintTo = square;
+            scene.marks.hintValue = -25;
+            break;
+        }
+        const QImage marked = m_painter.Compose(scene);
+        const QPoint corner(SquareCornerX(square % BoardCols), SquareCornerY(square / BoardCols));
+        QCOMPARE(marked.pixel(corner + offset), colour);
+        for (int y = 20; y < 60; ++y)
+            for (int x = 20; x < 60; ++x)
+                QCOMPARE(marked.pixel(corner + QPoint(x, y)), plain.pixel(corner + QPoint(x, y)));
+        // Other squares are untouched.
+        for (int other = 0; other < BoardRows * BoardCols; ++other) {
+            if (other == square)
+                continue;
+            const QPoint at(SquareCornerX(other % BoardCols) + 1, SquareCornerY(other / BoardCols) + 40);
+            QCOMPARE(marked.pixel(at), plain.pixel(at));
+        }
+    }
+
+    // The origin of the last action is dashed, its end solid, both blue;
+    // the hint's origin dashed in its own colour.
+    void movesMarkTheirOriginDashed()
+    {
+        BoardScene scene;
+        scene.marks.lastFrom = 0;
+        scene.marks.lastTo = 1;
+        scene.marks.hintFrom = 16;
+        scene.marks.hintTo = 17;
+        const QImage frame = m_painter.Compose(scene);
+        const auto band = [&frame](int square, int inset, QRgb colour) {
+            int count = 0;
+            const int x0 = SquareCornerX(square % BoardCols) + inset + 1, y0 = SquareCornerY(square / BoardCols);
+            for (int y = y0 + 8; y < y0 + 72; ++y)
+                count += frame.pixel(x0, y) == colour;
+            return count;
+        };
+        const int dashed = band(0, 0, CBoardPainter::LastActionColour);
+        const int solid = band(1, 0, CBoardPainter::LastActionColour);
+        QCOMPARE(solid, 64);
+        QVERIFY2(dashed > 10 && dashed < 60, qPrintable(QString::number(dashed)));
+        const int hintDashed = band(16, 6, CBoardPainter::HintColour);
+        QCOMPARE(band(17, 6, CBoardPainter::HintColour), 64);
+        QVERIFY2(hintDashed > 10 && hintDashed < 60, qPrintable(QString::number(hintDashed)));
     }
 
     void codesOutsideThePiecesDrawNothing()

@@ -4,7 +4,8 @@
 
 #include "aboutdlg.h"
 #include "boardwidget.h"
-#include "dialogunits.h"
+#include "helpdlg.h"
+#include "layoutcheck.h"
 #include "duvoradlg.h"
 #include "setdialog.h"
 #include "soundplayer.h"
@@ -20,10 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThread>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -295,61 +299,103 @@ private slots:
     void cleanup()
     {
         // The rows of the layout table only read: they share one window.
-        if (QByteArray(QTest::currentTestFunction()) != "controlsStandWhereTheTemplatePutsThem")
+        if (QByteArray(QTest::currentTestFunction()) != "controlsHaveTheirCaptions")
             m_dlg.reset();
     }
 
-    void controlsStandWhereTheTemplatePutsThem_data()
+    void controlsHaveTheirCaptions_data()
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("units");
         const struct {
             int id;
             const char* caption;
-            QRect units;
         } rows[] = {
-            {1018, "容易", {235, 296, 32, 15}}, {1019, "中等", {235, 310, 33, 15}},
-            {1020, "困难", {235, 326, 35, 15}}, {1014, "调试", {364, 293, 35, 20}},
-            {1015, "悔棋", {404, 293, 35, 20}}, {1016, "重玩", {364, 319, 35, 20}},
-            {1017, "演示", {282, 319, 35, 20}}, {1021, "反串", {323, 319, 35, 20}},
-            {1022, "载入", {323, 293, 35, 20}}, {1023, "保存", {282, 293, 35, 20}},
-            {1024, "退出", {404, 318, 35, 20}}, {1025, "声音", {196, 297, 32, 12}},
-            {1027, "图像", {196, 327, 32, 12}}, {1003, nullptr, {13, 241, 198, 15}},
-            {1004, nullptr, {13, 260, 198, 19}}, {1005, "", {11, 295, 167, 11}},
-            {1007, nullptr, {224, 239, 201, 17}}, {1008, nullptr, {225, 260, 200, 19}},
-            {1013, "", {11, 308, 172, 34}},    {1002, nullptr, {12, 351, 153, 8}},
+            {1018, "容易"}, {1019, "中等"}, {1020, "困难"}, {1014, "调试"}, {1015, "悔棋"}, {1016, "重玩"},
+            {1017, "演示"}, {1021, "反串"}, {1022, "载入"}, {1023, "保存"}, {1024, "退出"}, {1025, "声音"},
+            {1027, "图像"}, {1005, ""},     {1013, ""},
         };
         for (const auto& row : rows)
-            QTest::newRow(qPrintable(QString::number(row.id)))
-                << row.id << (row.caption ? QString::fromUtf8(row.caption) : QString()) << row.units;
+            QTest::newRow(qPrintable(QString::number(row.id))) << row.id << QString::fromUtf8(row.caption);
     }
-    void controlsStandWhereTheTemplatePutsThem()
+    void controlsHaveTheirCaptions()
     {
         QFETCH(int, id);
         QFETCH(QString, caption);
-        QFETCH(QRect, units);
+        QCOMPARE(Text(id), caption);
+        // Below the board, inside the window.
         QWidget* widget = Control(id);
-        if (!caption.isNull())
-            QCOMPARE(Text(id), caption);
-        const QRect expected = DuRect(units.x(), units.y(), units.width(), units.height());
-        QCOMPARE(widget->geometry().topLeft(), expected.topLeft());
-        QCOMPARE(widget->width(), expected.width());
-        QVERIFY(widget->height() >= expected.height());
-        // Below the board, inside the window's client area.
-        QCOMPARE(widget->parentWidget(), BoardView()->parentWidget());
-        QVERIFY(widget->y() >= 342);
-        QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+        const QRect rect(widget->mapTo(m_dlg.get(), QPoint(0, 0)), widget->size());
+        QVERIFY(rect.top() >= BoardView()->mapTo(m_dlg.get(), QPoint(0, 0)).y() + BoardView()->height());
+        QVERIFY(m_dlg->rect().contains(rect));
     }
 
-    void boardSitsAtTheClientOrigin()
+    // The longest texts of every panel stand whole, and no text touches a
+    // frame or another control.
+    void noTextTouchesAFrameOrAnotherControl()
     {
-        QCOMPARE(BoardView()->geometry(), QRect(0, 0, 660, 340));
-        QCOMPARE(BoardView()->parentWidget()->width(), 674);
-        QVERIFY(BoardView()->parentWidget()->height() >= 542);
-        for (QWidget* child : BoardView()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child != BoardView())
-                QVERIFY2(!child->geometry().intersects(BoardView()->geometry()), qPrintable(child->objectName()));
+        QLabel* analysis = Control<QLabel>(AnalysisControl);
+        analysis->setText(CDuvoraDlg::LongestAnalysisText());
+        Control<QLabel>(StatsControl)->setText(QStringLiteral("共访问123456789个结点,花费123.456秒"));
+        QApplication::processEvents();
+        QStringList faults = LayoutFaults(m_dlg.get());
+        for (const QString& status : CDuvoraDlg::LongestStatusTexts()) {
+            Control<QLabel>(StatusControl)->setText(status);
+            faults << LayoutFaults(m_dlg.get());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        // The plan's four squares all show.
+        QVERIFY(CDuvoraDlg::LongestAnalysisText().contains(QStringLiteral("（3,7），（3,7），（3,7），（3,7）")));
+    }
+
+    void boardStandsAboveTheControlsAtItsOwnSize()
+    {
+        QCOMPARE(BoardView()->size(), QSize(660, 340));
+        QCOMPARE(BoardView()->FrameRect(), QRect(0, 0, 660, 340));
+        QCOMPARE(BoardView()->Scale(), 1.0);
+        const QRect board(BoardView()->mapTo(m_dlg.get(), QPoint(0, 0)), BoardView()->size());
+        for (QWidget* child : m_dlg->findChildren<QWidget*>())
+            if (child != BoardView() && !child->isAncestorOf(BoardView()) && child->isVisibleTo(m_dlg.get())
+                && child->window() == m_dlg.get() && child->parentWidget() != m_dlg.get()) {
+                const QRect rect(child->mapTo(m_dlg.get(), QPoint(0, 0)), child->size());
+                QVERIFY2(!rect.intersects(board), qPrintable(child->objectName()));
+            }
+    }
+
+    // A larger window scales the finished frame; every click still lands on
+    // the frame pixel under it, the edges of the squares included.
+    void resizedWindowScalesTheBoardAndItsClicks()
+    {
+        ChooseTwoHumans();
+        Control<QPushButton>(1016)->click();
+        m_dlg->resize(m_dlg->width() * 2, m_dlg->height() + 340);
+        QTRY_VERIFY(BoardView()->Scale() > 1.5);
+        const double scale = BoardView()->Scale();
+        QCOMPARE(BoardView()->FrameRect().size(), QSize(qRound(660 * scale), qRound(340 * scale)));
+        // Each corner pixel of a few squares maps back to its square.
+        for (const auto& [row, col] : {std::pair{0, 0}, std::pair{1, 4}, std::pair{3, 7}, std::pair{2, 3}}) {
+            const int x0 = 10 + 80 * col, y0 = 10 + 80 * row;
+            for (const QPoint corner : {QPoint(x0, y0), QPoint(x0 + 79, y0), QPoint(x0, y0 + 79), QPoint(x0 + 79, y0 + 79)}) {
+                const QPointF at = BoardView()->WidgetAt(corner);
+                QCOMPARE(BoardView()->FrameAt(at), corner);
+            }
+            const int flipsBefore = Game().TakeBackRing().Count();
+            const QPointF corner = BoardView()->WidgetAt(QPoint(x0 + 79, y0 + 79));
+            QTest::mouseClick(BoardView(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(int(std::floor(corner.x())), int(std::floor(corner.y()))));
+            QCOMPARE(Game().State().board[row][col].cover, std::int32_t(FaceUp));
+            QCOMPARE(Game().TakeBackRing().Count(), flipsBefore + 1);
+        }
+        // The shown frame is the composed one, scaled.
+        m_dlg->RenderPendingFrame();
+        const QImage shown = BoardView()->grab().toImage();
+        const QRect frame = BoardView()->FrameRect();
+        QCOMPARE(shown.size() / shown.devicePixelRatio(), BoardView()->size());
+        const QPointF centreF = BoardView()->WidgetAt(CellCentre(3, 7));
+        const QPoint centre(int(centreF.x()), int(centreF.y()));
+        const QPoint sprite = *CBoardPainter::SpriteCell(Game().State().board[3][7].piece, false);
+        QCOMPARE(shown.pixel(centre * shown.devicePixelRatio()), SpriteColour(sprite.x(), sprite.y()));
+        QVERIFY(frame.right() < BoardView()->width());
     }
 
     void tabOrderFollowsTheTemplate()
@@ -447,7 +493,8 @@ private slots:
         QVERIFY(Game().State().lift.active);
         // The piece follows the pointer, also over the controls below the
         // board, and stays on the board.
-        MoveTo(QPoint(20, 60), Control(1015));
+        QWidget* panel = m_dlg->findChild<QWidget*>(QStringLiteral("panel"));
+        MoveTo(QPoint(panel->width() - 2, panel->height() - 2), panel);
         QCOMPARE(Game().State().lift.dragX, 580);
         QCOMPARE(Game().State().lift.dragY, 260);
         MoveTo(QPoint(130, 210));   // over the empty cell at row 2, col 1
@@ -680,11 +727,103 @@ private slots:
         QCOMPARE(button, QStringLiteral("确定"));
         QCOMPARE(Grab(), before);
         QVERIFY(m_dlg->isVisible());
+    }
 
-        MenuAction(32777)->trigger();   // "帮助文档" has no effect
-        QTest::qWait(20);
+    // "帮助文档" opens the rules beside the game, in Chinese with an English
+    // page a switch away; the game goes on meanwhile.
+    void helpShowsTheRulesInBothLanguages()
+    {
+        const QImage before = Grab();
+        MenuAction(32777)->trigger();
+        CHelpDlg* help = m_dlg->HelpDialog();
+        QVERIFY(help && help->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
+        const struct {
+            CHelpDlg::Language language;
+            const char* button;
+            QStringList words;
+        } pages[] = {
+            {CHelpDlg::Chinese, "chinese",
+             {"马", "斜走一格", "车", "炮", "恰好一枚", "将", "兵", "吃光", "无、40、60、120 或 180 步",
+              "默认 60 步", "第三次出现", "轮到哪一方走", "这一步不合规则"}},
+            {CHelpDlg::English, "english",
+             {"Horse", "diagonal", "Car", "Canon", "exactly one", "King", "Pawn", "no piece left",
+              "off, 40, 60, 120 or 180", "default is 60", "third time", "side to move", "这一步不合规则"}},
+        };
+        for (const auto& page : pages) {
+            help->findChild<QAbstractButton*>(page.button)->click();
+            QCOMPARE(help->Shown(), page.language);
+            const QString text = help->Browser()->toPlainText();
+            for (const QString& word : page.words)
+                QVERIFY2(text.contains(word), qPrintable(QStringLiteral("%1 lacks %2").arg(page.button, word)));
+        }
+        // Opened again it is the same window; the game is unchanged.
+        MenuAction(32777)->trigger();
+        QCOMPARE(m_dlg->findChildren<CHelpDlg*>().size(), 1);
+        help->findChild<QAbstractButton*>("close")->click();
+        QVERIFY(!help->isVisible());
         QCOMPARE(Grab(), before);
+    }
+
+    // A difficulty button shows only while the depth is its own.
+    void difficultyButtonsFollowTheDepth()
+    {
+        const auto setDepth = [this](int depth) {
+            OnNextModal<CSetDialog>([depth](CSetDialog* dialog) {
+                dialog->findChild<QSpinBox*>("1012")->setValue(depth);
+                dialog->findChild<QPushButton*>("1")->click();
+            });
+            MenuAction(32775)->trigger();
+            QCOMPARE(Game().State().baseDepth, depth);
+        };
+        const auto checked = [this] {
+            QList<int> ids;
+            for (int id : {1018, 1019, 1020})
+                if (Control<QRadioButton>(id)->isChecked())
+                    ids << id;
+            return ids;
+        };
+        QCOMPARE(checked(), QList<int>{1019});
+        setDepth(4);
+        QCOMPARE(checked(), QList<int>{});
+        setDepth(5);
+        QCOMPARE(checked(), QList<int>{1019});
+        Control<QRadioButton>(1020)->click();
+        QCOMPARE(checked(), QList<int>{1020});
+        setDepth(9);
+        QCOMPARE(checked(), QList<int>{});
+        // The depth of another level does not check that level's button.
+        setDepth(3);
+        QCOMPARE(checked(), QList<int>{});
+        Control<QRadioButton>(1018)->click();
+        QCOMPARE(checked(), QList<int>{1018});
+    }
+
+    // Qt's own texts speak Chinese: the Yes/No of a question and the file
+    // dialog's labels.
+    void qtDialogsSpeakChinese()
+    {
+        QString yes, no;
+        OnNextModal<QMessageBox>([&](QMessageBox* box) {
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        m_dlg->AskYesNo("是否覆盖当前棋局?", "友情提醒");
+        QVERIFY2(yes.contains(QStringLiteral("是")), qPrintable(yes));
+        QVERIFY2(no.contains(QStringLiteral("否")), qPrintable(no));
+        QString lookIn, cancel;
+        OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+            lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text().contains(QStringLiteral("取消")))
+                    cancel = button->text();
+            dialog->reject();
+        });
+        m_dlg->ChooseOpenFile();
+        QVERIFY2(!lookIn.isEmpty() && lookIn != QStringLiteral("Look in:"), qPrintable(lookIn));
+        QVERIFY2(lookIn.front().unicode() >= 0x4e00, qPrintable(lookIn));
+        QVERIFY(!cancel.isEmpty());
     }
 
     void messageBoxesHaveTheirCaptionIconAndButtons_data()

@@ -1,6 +1,6 @@
 // The settings dialog: what it shows for given values, what OK reads back,
-// the independence of its two radio groups, Cancel, the depth text read
-// the way atoi reads it, and the thinking-time list.
+// the independence of its two radio groups, Cancel, the depth spin box that
+// holds only the base depths 1..10, and the thinking-time list.
 
 #include "setdialog.h"
 #include "uitestsupport.h"
@@ -8,11 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
-#include <climits>
 
 using namespace uitest;
 
@@ -25,30 +25,58 @@ QRadioButton* Radio(const QDialog& dialog, int id) { return dialog.findChild<QRa
 class CSetDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void depthIsReadLikeAtoi_data()
+    // Typed text: what the box then holds and what OK reads. Text that is
+    // not a depth of 1..10 cannot get in, so nothing becomes a depth
+    // without a word.
+    void depthTakesOnlyTheBaseDepths_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("depth");
-        QTest::newRow("plain") << "5" << 5;
-        QTest::newRow("leading blanks") << "   7" << 7;
-        QTest::newRow("tab and newline") << "\t\n9" << 9;
-        QTest::newRow("letters after") << "7abc" << 7;
-        QTest::newRow("blank after") << "12 3" << 12;
-        QTest::newRow("negative") << "-3" << -3;
-        QTest::newRow("plus") << "+4" << 4;
-        QTest::newRow("two signs") << "+-4" << 0;
-        QTest::newRow("blank after sign") << "- 5" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("letters only") << "abc" << 0;
-        QTest::newRow("full-width digit") << QString::fromUtf8("７") << 0;
-        QTest::newRow("too large") << "99999999999" << INT_MAX;
-        QTest::newRow("too small") << "-99999999999" << INT_MIN;
+        QTest::newRow("plain") << "7" << 7;
+        QTest::newRow("ten") << "10" << 10;
+        QTest::newRow("letters") << "abc" << 5;
+        QTest::newRow("digit then letters") << "7abc" << 7;
+        QTest::newRow("beyond ten") << "12" << 1;
+        QTest::newRow("zero") << "0" << 5;
+        QTest::newRow("negative") << "-3" << 3;
     }
-    void depthIsReadLikeAtoi()
+    void depthTakesOnlyTheBaseDepths()
     {
-        QFETCH(QString, text);
+        QFETCH(QString, typed);
         QFETCH(int, depth);
-        QCOMPARE(CSetDialog::ReadDepth(text), depth);
+        CSetDialog dialog;
+        dialog.ShowValues(GameSettingsValues{});
+        dialog.show();
+        auto* spin = dialog.findChild<QSpinBox*>("1012");
+        QVERIFY(spin);
+        QCOMPARE(spin->minimum(), 1);
+        QCOMPARE(spin->maximum(), 10);
+        QLineEdit* edit = spin->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        spin->interpretText();
+        QCOMPARE(dialog.ReadValues().m_searchDepth, depth);
+    }
+
+    void depthOutsideTheRangeShowsTheNearest_data()
+    {
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("negative") << -4 << 1;
+        QTest::newRow("eleven") << 11 << 10;
+        QTest::newRow("inside") << 3 << 3;
+    }
+    void depthOutsideTheRangeShowsTheNearest()
+    {
+        QFETCH(int, given);
+        QFETCH(int, shown);
+        CSetDialog dialog;
+        GameSettingsValues values;
+        values.m_searchDepth = given;
+        dialog.ShowValues(values);
+        QCOMPARE(dialog.findChild<QSpinBox*>("1012")->value(), shown);
+        QCOMPARE(dialog.ReadValues().m_searchDepth, shown);
     }
 
     void showsAndReadsBackTheValues_data()
@@ -73,7 +101,7 @@ private slots:
         QFETCH(int, engineButton);
         CSetDialog dialog;
         dialog.ShowValues(GameSettingsValues{6, engine, mode});
-        QCOMPARE(dialog.findChild<QLineEdit*>("1012")->text(), QStringLiteral("6"));
+        QCOMPARE(dialog.findChild<QSpinBox*>("1012")->value(), 6);
         QVERIFY(Radio(dialog, modeButton)->isChecked());
         QVERIFY(Radio(dialog, engineButton)->isChecked());
         const GameSettingsValues read = dialog.ReadValues();
@@ -172,7 +200,7 @@ private slots:
         OnNextModal<CSetDialog>([ok](CSetDialog* shown) {
             Radio(*shown, 1006)->click();
             Radio(*shown, 1008)->click();
-            shown->findChild<QLineEdit*>("1012")->setText(QStringLiteral("  8 levels"));
+            shown->findChild<QSpinBox*>("1012")->setValue(8);
             shown->findChild<QComboBox*>(QString::number(CSetDialog::LimitBox))->setCurrentIndex(0);
             shown->findChild<QPushButton*>(ok ? "1" : "2")->click();
         });
@@ -186,7 +214,7 @@ private slots:
     void layoutAndCaptions()
     {
         CSetDialog dialog;
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("参数设置"));
         const struct {
             int id;
             const char* text;
@@ -195,11 +223,9 @@ private slots:
                         {1009, "历史启发+置换"}};
         for (const auto& c : captions)
             QCOMPARE(Radio(dialog, c.id)->text(), QString::fromUtf8(c.text));
-        QCOMPARE(dialog.findChild<QPushButton*>("1")->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.findChild<QPushButton*>("1")->text(), QStringLiteral("确定"));
         QVERIFY(dialog.findChild<QPushButton*>("1")->isDefault());
-        QCOMPARE(dialog.findChild<QPushButton*>("2")->text(), QStringLiteral("Cancel"));
-        // 1.5 pixels per dialog unit.
-        QCOMPARE(dialog.findChild<QLineEdit*>("1012")->geometry(), QRect(83, 176, 42, 20));
+        QCOMPARE(dialog.findChild<QPushButton*>("2")->text(), QStringLiteral("取消"));
     }
 };
 

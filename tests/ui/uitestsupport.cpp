@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <fstream>
 
-#include "duvoraapp.h"
 
 namespace uitest {
 
@@ -79,25 +78,3 @@ void WriteFixturePictures(const std::filesystem::path& dir)
 }
 
 }  // namespace uitest
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Duvora"));
-    CDuvoraApp::InstallFont();
-    // "test_ui CDuvoraDlgTest [options]" runs one class; otherwise all run.
-    const char* only = argc > 1 && argv[1][0] != '-' && QByteArray(argv[1]).endsWith("Test") ? argv[1] : nullptr;
-    if (only) {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-    }
-    int failed = 0;
-    for (const auto& make : uitest::Registry()) {
-        QObject* test = make();
-        if (!only || QByteArray(test->metaObject()->className()) == only)
-            failed += QTest::qExec(test, argc, argv);
-        delete test;
-    }
-    return failed == 0 ? 0 : 1;
-}

@@ -43,6 +43,7 @@ int main(int argc, char** argv)
         return 2;
     QApplication::setApplicationName(QStringLiteral("Duvora"));
     CDuvoraApp::InstallFont();
+    CDuvoraApp::InstallTranslations();
     CDuvoraDlg window(argv[1]);
     window.findChild<QCheckBox*>(QStringLiteral("1025"))->setChecked(false);
     std::mt19937 random(20260101);
