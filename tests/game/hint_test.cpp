@@ -92,33 +92,36 @@ CliAnswer CliHint(const fs::path& record, const Board& board, Side player, const
     EXPECT_TRUE(ReadGameRecord(record, loaded, error)) << error;
     CliAnswer answer;
     answer.depth = DepthRule(board, baseDepth);
-    {
+    // A fresh engine of the kind on its own position, as each command runs.
+    struct Fresh {
         CPosition position;
         CEvaluate evaluator;
-        RebuildPieceListsFrom(loaded.board, position);
-        std::unique_ptr<CSearchEngine> engine = CreateEngineByName(engineName);
-        engine->SetPosition(&position);
-        engine->SetEvaluator(&evaluator);
-        engine->SetOppSide(loaded.HumanSide());
-        engine->m_fullDepth = answer.depth;
-        engine->m_rootDepth = answer.depth;
-        engine->SearchBestMove(loaded.board, false);
-        answer.best = engine->m_bestMove;
+        std::unique_ptr<CSearchEngine> engine;
+    };
+    const auto fresh = [&](Fresh& f) {
+        RebuildPieceListsFrom(loaded.board, f.position);
+        f.engine = CreateEngineByName(engineName);
+        f.engine->SetPosition(&f.position);
+        f.engine->SetEvaluator(&f.evaluator);
+        f.engine->SetOppSide(loaded.HumanSide());
+    };
+    {
+        Fresh search;
+        fresh(search);
+        search.engine->m_fullDepth = answer.depth;
+        search.engine->m_rootDepth = answer.depth;
+        search.engine->SearchBestMove(loaded.board, false);
+        answer.best = search.engine->m_bestMove;
     }
     const MoveRecord& best = answer.best;
     if (best.value != NoMoveValue && best.piece != FlipMark) {
         answer.mark = HintMark{best.fromRow * 8 + best.fromCol, best.toRow * 8 + best.toCol, best.value};
         return answer;
     }
-    CPosition position;
-    CEvaluate evaluator;
-    RebuildPieceListsFrom(loaded.board, position);
-    std::unique_ptr<CSearchEngine> engine = CreateEngineByName(engineName);
-    engine->SetPosition(&position);
-    engine->SetEvaluator(&evaluator);
-    engine->SetOppSide(loaded.HumanSide());
-    engine->PrepareFlips(loaded.board, loaded.HumanSide(), level);
-    const CFlipChooser& f = engine->m_flips;
+    Fresh flips;
+    fresh(flips);
+    flips.engine->PrepareFlips(loaded.board, loaded.HumanSide(), level);
+    const CFlipChooser& f = flips.engine->m_flips;
     const bool safe = f.m_safeCount > 0;
     const FlipCandidate* list = safe ? f.m_safeFlips : f.m_dangerousFlips;
     const int count = safe ? f.m_safeCount : f.m_dangerousCount;

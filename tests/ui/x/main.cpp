@@ -104,29 +104,7 @@ int RunParent(int argc, char** argv)
     return failed == 0 ? 0 : 1;
 }
 
-int RunChild(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Duvora"));
-    CDuvoraApp::InstallFont();
-    if (!CDuvoraApp::InstallTranslations())
-        qWarning("Qt's Chinese translations are not installed");
-    // "test_xui CXDriveTest [options]" runs one class; otherwise all run.
-    const char* only = argc > 1 && argv[1][0] != '-' && QByteArray(argv[1]).endsWith("Test") ? argv[1] : nullptr;
-    if (only) {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
-    }
-    int failed = 0;
-    for (const auto& make : uitest::Registry()) {
-        QObject* test = make();
-        if (!only || QByteArray(test->metaObject()->className()) == only)
-            failed += QTest::qExec(test, argc, argv);
-        delete test;
-    }
-    return failed == 0 ? 0 : 1;
-}
+int RunChild(int argc, char** argv) { return uitest::RunRegisteredTests(argc, argv); }
 
 }  // namespace
 
