@@ -392,32 +392,9 @@ void CDuvoraDlg::SetControlText(int controlId, const std::string& text)
         button->setText(FromUtf8(text));
 }
 
-// The controller names the mode at every new game, once the board is dealt
-// or loaded: that board is the one the game in progress is measured against.
-void CDuvoraDlg::SetTitle(const std::string& text)
-{
-    setWindowTitle(FromUtf8(text));
-    if (m_controller)
-        m_startBoard = m_controller->State().board;
-}
+void CDuvoraDlg::SetTitle(const std::string& text) { setWindowTitle(FromUtf8(text)); }
 
-bool CDuvoraDlg::IsGameInProgress() const
-{
-    if (m_controller->TakeBackRing().Count() > 0)
-        return true;
-    // The ring keeps only the last actions and a take-back empties it, so a
-    // board unlike the start still holds actions. A lift is not an action.
-    const auto shown = [](const BoardCell& cell) { return cell.cover == Lifted ? FaceUp : cell.cover; };
-    const Board& board = m_controller->State().board;
-    for (int row = 0; row < BoardRows; ++row)
-        for (int col = 0; col < BoardCols; ++col) {
-            const BoardCell& now = board[row][col];
-            const BoardCell& start = m_startBoard[row][col];
-            if (now.piece != start.piece || shown(now) != shown(start))
-                return true;
-        }
-    return false;
-}
+bool CDuvoraDlg::IsGameInProgress() const { return m_controller->GameLog().HasPlayedActions(); }
 
 bool CDuvoraDlg::ConfirmAbandon()
 {

@@ -85,7 +85,8 @@ private:
     void WatchMouse(QWidget* root);
     void SyncDifficulty();
     void RenderFrame();
-    // At least one action since the deal or the load.
+    // At least one action since the deal or the load, still in the move list
+    // (stepping back does not drop it).
     bool IsGameInProgress() const;
     // True when nothing is in progress or the player agrees to give it up.
     bool ConfirmAbandon();
@@ -108,7 +109,6 @@ private:
     QCheckBox* m_imageCheck = nullptr;
     QButtonGroup* m_difficultyGroup = nullptr;
     QHash<int, QWidget*> m_controls;   // by control number
-    Board m_startBoard = {};            // as the current game began
     bool m_askingAbandon = false;
     bool m_closing = false;
     bool m_frameRequested = false;

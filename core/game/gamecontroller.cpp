@@ -357,6 +357,7 @@ void CGameController::OnLoadRecord()
     ApplyGameFileSettings(m_game, loaded.file.settings, m_settings);
     StartGameOn(loaded.file.log.Deal().board, loaded.file.log.Deal().humanSide);
     m_game.log = std::move(loaded.file.log);
+    m_game.log.MarkOpened();
     ShowStep(m_game.log.Entries().size());
     m_game.SetText(StatsControl, GameFileApplied);
 }

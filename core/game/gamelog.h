@@ -45,6 +45,7 @@ public:
         m_deal = deal;
         m_entries.clear();
         m_shown = 0;
+        m_played = false;
     }
     // Adds after the step shown, dropping any later ones (playing on).
     void Add(const LoggedAction& action)
@@ -52,7 +53,13 @@ public:
         m_entries.resize(m_shown);
         m_entries.push_back(action);
         m_shown = m_entries.size();
+        m_played = true;
     }
+    // The entries came from a game file: nothing is played in this session yet.
+    void MarkOpened() { m_played = false; }
+    // Something played since the deal or the opening is still in the log
+    // (leaving would lose it).
+    bool HasPlayedActions() const { return m_played && ActionsIn(m_entries.size()) > 0; }
     const GameDeal& Deal() const { return m_deal; }
     const std::vector<LoggedAction>& Entries() const { return m_entries; }
     // Entries in effect on the board: all of them, or fewer while stepping
@@ -72,4 +79,5 @@ private:
     GameDeal m_deal;
     std::vector<LoggedAction> m_entries;
     std::size_t m_shown = 0;
+    bool m_played = false;
 };

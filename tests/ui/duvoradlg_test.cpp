@@ -605,6 +605,9 @@ private slots:
         QTest::newRow("past the ring, escape, no") << "past the ring" << "escape" << false;
         QTest::newRow("past the ring, exit button, yes") << "past the ring" << "exit button" << true;
         QTest::newRow("past the ring, debug button, no") << "past the ring" << "debug button" << false;
+        // Stepped back to the deal in the move list: the actions are still there to lose.
+        QTest::newRow("stepped back, escape, no") << "stepped back" << "escape" << false;
+        QTest::newRow("stepped back, close box, yes") << "stepped back" << "close box" << true;
     }
     void leavingAGameInProgressAsksFirst()
     {
@@ -622,8 +625,14 @@ private slots:
                 Control<QPushButton>(1015)->click();
             QCOMPARE(Game().State().board[0][1].cover, std::int32_t(FaceUp));
         }
+        if (play == "stepped back") {
+            Click(CellCentre(0, 1));
+            Game().OnStepBack();
+            Game().OnStepBack();
+            QCOMPARE(Game().State().board[0][0].cover, std::int32_t(FaceDown));
+        }
         const int ring = Game().TakeBackRing().Count();
-        QCOMPARE(ring, play == "past the ring" ? 2 : 1);
+        QCOMPARE(ring, play == "past the ring" ? 2 : play == "stepped back" ? 0 : 1);
         const Board before = Game().State().board;
 
         CQuestionAnswerer answer(yes ? QMessageBox::Yes : QMessageBox::No);
