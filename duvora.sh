@@ -42,9 +42,10 @@ check() {
     local fuzz_seconds=${DUVORA_FUZZ_SECONDS:-60}
     local soak_games=${DUVORA_SOAK_GAMES:-20}
     local asan="$prefix/build-asan" tsan="$prefix/build-tsan" fuzz="$prefix/build-fuzz"
-    local supp
+    local supp asan_supp
     supp="$(pwd)/tests/sanitizers/lsan.supp"
-    export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    asan_supp="$(pwd)/tests/sanitizers/asan.supp"
+    export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$asan_supp
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
