@@ -175,7 +175,8 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     if (pass) {
         // The stopped search left the lists in no particular order.
         CTimedTurn::CopyListsTo(*pass, gen);
-        m_cutLine = std::string("\n") + CutText(pass->baseDepth);
+        m_cutLine = CutText(pass->baseDepth);
+        m_cutLine.insert(m_cutLine.begin(), '\n');
         report.cutBaseDepth = pass->baseDepth;
     }
 
