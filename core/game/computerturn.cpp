@@ -301,10 +301,7 @@ int CComputerPlayer::FlipValue(bool safe, int col, int row, const FallbackPass* 
                                      : (safe ? flips.m_safeFlips : flips.m_dangerousFlips);
     const int count = pass ? (safe ? pass->safeCount : pass->dangerousCount)
                            : (safe ? flips.m_safeCount : flips.m_dangerousCount);
-    for (int i = 0; i < count; ++i)
-        if (list[i].col == col && list[i].row == row)
-            return list[i].value;
-    return 0;
+    return FlipValueAt(list, count, col, row);
 }
 
 void CComputerPlayer::Land()

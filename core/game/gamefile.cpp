@@ -9,6 +9,7 @@
 #include "../search/enginefactory.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -54,23 +55,15 @@ std::vector<std::string_view> Words(std::string_view s)
     }
 }
 
+// The whole of s as a number within low..high.
 bool ParseInt(std::string_view s, int low, int high, int& value)
 {
-    if (s.empty() || s.size() > 9)
-        return false;
-    bool negative = s.front() == '-';
-    if (negative)
-        s.remove_prefix(1);
-    if (s.empty())
-        return false;
     int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    value = negative ? -v : v;
-    return value >= low && value <= high;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || v < low || v > high)
+        return false;
+    value = v;
+    return true;
 }
 
 struct Fault {

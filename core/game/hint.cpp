@@ -180,19 +180,11 @@ bool CHint::PlaceFlip(int pass, int level, HintMark& mark)
     if (!engine.TakeSafeFlip(board) && !engine.TakeDangerousFlip(board))
         return true;   // nothing to flip either: no suggestion
     const CFlipChooser& flips = engine.m_flips;
-    const auto value = [&](const FlipCandidate* list, int count, int col, int row) {
-        for (int i = 0; i < count; ++i)
-            if (list[i].col == col && list[i].row == row)
-                return list[i].value;
-        return 0;
-    };
-    for (int row = 0; row < BoardRows; ++row)
-        for (int col = 0; col < BoardCols; ++col)
-            if (board[row][col].cover != m_setup.board[row][col].cover) {
-                mark.to = row * BoardCols + col;
-                mark.value = flips.m_safeCount > 0 ? value(flips.m_safeFlips, flips.m_safeCount, col, row)
-                                                   : value(flips.m_dangerousFlips, flips.m_dangerousCount, col, row);
-            }
+    const StackEntry& taken = objects->position.m_stack.Last();   // the flip just taken
+    mark.to = taken.fromRow * BoardCols + taken.fromCol;
+    mark.value = flips.m_safeCount > 0
+        ? FlipValueAt(flips.m_safeFlips, flips.m_safeCount, taken.fromCol, taken.fromRow)
+        : FlipValueAt(flips.m_dangerousFlips, flips.m_dangerousCount, taken.fromCol, taken.fromRow);
     return true;
 }
 

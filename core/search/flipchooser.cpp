@@ -112,3 +112,11 @@ bool CFlipChooser::TakeDangerous(Board& board, CPosition& game, Side engineSide)
 {
     return Take(board, game, engineSide, m_dangerousFlips, m_dangerousCount);
 }
+
+int FlipValueAt(const FlipCandidate* list, int count, int col, int row)
+{
+    for (int i = 0; i < count; ++i)
+        if (list[i].col == col && list[i].row == row)
+            return list[i].value;
+    return 0;
+}

@@ -20,6 +20,10 @@ struct FlipCandidate {
     std::int32_t value = 0;
 };
 
+// The value of the candidate on (col, row) among the first count of list;
+// 0 when it is not there.
+int FlipValueAt(const FlipCandidate* list, int count, int col, int row);
+
 class CFlipChooser {
 public:
     // Searches at depth 2, 4 or 6 by level; sets the engine's depths and
