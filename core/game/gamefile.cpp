@@ -2,12 +2,14 @@
 #include "gamefile.h"
 
 #include "gamerecord.h"
+#include "gamesettings.h"
 #include "movenotation.h"
 #include "replay.h"
 
 #include "../rules/position.h"
 #include "../search/enginefactory.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -76,10 +78,8 @@ enum HeaderKey { Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, 
 constexpr std::array<const char*, KeyCount> KeyNames = {"Duvora-Game", "Mode", "Human", "Colour-Chosen", "Engine",
     "Depth", "Difficulty", "Draw-Plies", "Repetition"};
 
-bool ParseHeaderValue(int key, std::string_view value, GameFile& file, std::string& error)
+bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, GameDeal& deal, std::string& error)
 {
-    GameFileSettings& s = file.settings;
-    GameDeal deal = file.log.Deal();
     int n = -1;
     switch (key) {
     case Version:
@@ -96,9 +96,7 @@ bool ParseHeaderValue(int key, std::string_view value, GameFile& file, std::stri
     case Difficulty: n = IndexOf(DifficultyNames, value); s.difficulty = n; break;
     case DrawPlies:
         n = ParseInt(value, 0, 180, s.drawRules.noProgressPlies)
-                && (s.drawRules.noProgressPlies == 0 || s.drawRules.noProgressPlies == 40
-                    || s.drawRules.noProgressPlies == 60 || s.drawRules.noProgressPlies == 120
-                    || s.drawRules.noProgressPlies == 180)
+                && std::ranges::find(DrawPlyChoices, s.drawRules.noProgressPlies) != std::end(DrawPlyChoices)
             ? 0
             : -1;
         break;
@@ -109,7 +107,6 @@ bool ParseHeaderValue(int key, std::string_view value, GameFile& file, std::stri
         error = std::string(KeyNames[key]) + " 的值无效：" + std::string(value);
         return false;
     }
-    file.log.Reset(deal);
     return true;
 }
 
@@ -239,6 +236,7 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
     };
 
     // The header: every key once, in any order, up to a blank line.
+    GameDeal deal;
     bool seen[KeyCount] = {};
     for (; i < lines.size() && !lines[i].empty(); ++i) {
         const std::size_t colon = lines[i].find(':');
@@ -251,7 +249,7 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
         if (i == 0 && k != Version)
             return fail(i, "第一行应为 Duvora-Game");
         seen[k] = true;
-        if (!ParseHeaderValue(k, Trim(lines[i].substr(colon + 1)), file, error))
+        if (!ParseHeaderValue(k, Trim(lines[i].substr(colon + 1)), file.settings, deal, error))
             return fail(i, error);
     }
     for (int k = 0; k < KeyCount; ++k)
@@ -260,7 +258,6 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
 
     // The dealt board.
     ++i;
-    GameDeal deal = file.log.Deal();
     int pieces[15] = {};
     for (int row = 0; row < BoardRows; ++row, ++i) {
         if (i >= lines.size())
