@@ -13,6 +13,30 @@
 
 namespace {
 
+template <typename Engine>
+CSearchEngine* Make()
+{
+    return new Engine;
+}
+
+// Every kind once: its command-line name, its maker and its type.
+struct EngineKind {
+    std::string_view name;
+    CSearchEngine* (*make)();
+    const std::type_info& type;
+};
+
+const EngineKind Kinds[] = {
+    {"minimax", Make<CNegaMaxSearchEngine>, typeid(CNegaMaxSearchEngine)},
+    {"alphabeta", Make<CABSearchEngine>, typeid(CABSearchEngine)},
+    {"failsoft", Make<CFABSearchEngine>, typeid(CFABSearchEngine)},
+    {"aspiration", Make<CAspirationSearch>, typeid(CAspirationSearch)},
+    {"history", Make<CAB_HHEngine>, typeid(CAB_HHEngine)},
+    {"hash", Make<CAB_TTEngine>, typeid(CAB_TTEngine)},
+    {"combined", Make<CAB_HH_TTEngine>, typeid(CAB_HH_TTEngine)},
+};
+
+// The same names in the order of Kinds, for EngineNames().
 constexpr std::array<std::string_view, 7> Names = {
     "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined",
 };
@@ -26,26 +50,18 @@ constexpr std::array<std::string_view, 6> IndexNames = {
 
 CSearchEngine* CreateEngineByIndex(int index)
 {
-    switch (index) {
-    case 0: return new CNegaMaxSearchEngine;
-    case 1: return new CABSearchEngine;
-    case 2: return new CAB_HHEngine;
-    case 3: return new CAspirationSearch;
-    case 4: return new CAB_TTEngine;
-    case 5: return new CAB_HH_TTEngine;
-    default: return nullptr;
-    }
+    const std::string_view name = EngineNameOfIndex(index);
+    for (const EngineKind& kind : Kinds)
+        if (!name.empty() && kind.name == name)
+            return kind.make();
+    return nullptr;
 }
 
 std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name)
 {
-    if (name == "minimax") return std::make_unique<CNegaMaxSearchEngine>();
-    if (name == "alphabeta") return std::make_unique<CABSearchEngine>();
-    if (name == "failsoft") return std::make_unique<CFABSearchEngine>();
-    if (name == "aspiration") return std::make_unique<CAspirationSearch>();
-    if (name == "history") return std::make_unique<CAB_HHEngine>();
-    if (name == "hash") return std::make_unique<CAB_TTEngine>();
-    if (name == "combined") return std::make_unique<CAB_HH_TTEngine>();
+    for (const EngineKind& kind : Kinds)
+        if (kind.name == name)
+            return std::unique_ptr<CSearchEngine>(kind.make());
     return nullptr;
 }
 
@@ -56,14 +72,9 @@ std::span<const std::string_view> EngineNames()
 
 std::string_view EngineNameOf(const CSearchEngine& engine)
 {
-    const std::type_info& kind = typeid(engine);
-    if (kind == typeid(CNegaMaxSearchEngine)) return "minimax";
-    if (kind == typeid(CABSearchEngine)) return "alphabeta";
-    if (kind == typeid(CFABSearchEngine)) return "failsoft";
-    if (kind == typeid(CAspirationSearch)) return "aspiration";
-    if (kind == typeid(CAB_HHEngine)) return "history";
-    if (kind == typeid(CAB_TTEngine)) return "hash";
-    if (kind == typeid(CAB_HH_TTEngine)) return "combined";
+    for (const EngineKind& kind : Kinds)
+        if (typeid(engine) == kind.type)
+            return kind.name;
     return "";
 }
 
