@@ -260,8 +260,8 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
     ++i;
     int pieces[15] = {};
     for (int row = 0; row < BoardRows; ++row, ++i) {
-        if (i >= lines.size())
-            return fail(i, "文件不完整：缺少棋盘");
+        if (i >= lines.size())   // named at the first line past the text
+            return fail(lines.size(), "文件不完整：缺少棋盘");
         if (!ParseBoardLine(lines[i], row, deal.board, pieces, error))
             return fail(i, error);
     }

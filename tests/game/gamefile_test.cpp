@@ -269,6 +269,7 @@ const Breakage Breakages[] = {
     {"IllegalAction", "a4-a3", "a4-b3", 17},
     {"CaptureOfNothing", "a4-a3", "a4xa3", 17},
     {"Truncated", "", "", 13},
+    {"HeaderOnly", "", "", 10},   // no blank line, no board: the first missing line
 };
 
 TEST_P(BrokenGameFileTest, IsRefusedNamingTheLineAndTheGameStays)
@@ -288,6 +289,8 @@ TEST_P(BrokenGameFileTest, IsRefusedNamingTheLineAndTheGameStays)
         std::size_t end = text.find("\n\n") + 2;   // the board's first line
         end = text.find('\n', text.find('\n', end) + 1) + 1;
         text.resize(end);   // two of its four lines
+    } else if (std::string(b.name) == "HeaderOnly") {
+        text.resize(text.find("\n\n"));   // the header's last line has no line break
     } else {
         const std::size_t at = text.find(b.from);
         ASSERT_NE(at, std::string::npos) << b.name << "\n" << text;
