@@ -726,14 +726,17 @@ private slots:
     {
         const QImage before = Grab();
         QString title, button;
+        QStringList faults;
         OnNextModal<CAboutDlg>([&](CAboutDlg* about) {
             title = about->windowTitle();
             button = about->findChild<QPushButton*>("1")->text();
+            faults = LayoutFaults(about);
             about->accept();
         });
         MenuAction(16)->trigger();
         QCOMPARE(title, QStringLiteral("关于 Duvora"));
         QCOMPARE(button, QStringLiteral("确定"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         QCOMPARE(Grab(), before);
         QVERIFY(m_dlg->isVisible());
     }

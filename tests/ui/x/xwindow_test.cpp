@@ -3,6 +3,7 @@
 // drops on the edges of squares, Esc with a game in progress, a save with a
 // piece lifted, Qt's own questions in Chinese).
 
+#include "aboutdlg.h"
 #include "boardwidget.h"
 #include "duvoradlg.h"
 #include "layoutcheck.h"
@@ -113,6 +114,15 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QStringList faults = LayoutFaults(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void aboutBoxLayoutHolds()
+    {
+        CAboutDlg about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const QStringList faults = LayoutFaults(&about);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
