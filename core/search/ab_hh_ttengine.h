@@ -47,9 +47,9 @@ public:
     {
         PrefetchChildren(m_pos.GetBoard(), moves, n, 1 - side);
     }
-    PieceCode MakeNodeMove(const MoveRecord& m, int oddPly, Side side, int& lost)
+    PieceCode MakeNodeMove(const MoveRecord& m, int oddPly, Side /*side*/, int& lost)
     {
-        const PieceCode captured = MakeKeyedMove(m_pos, m, 1 - side);
+        const PieceCode captured = MakeKeyedMove(m_pos, m);
         if (m_plan.Holds())
             lost = m_plan.FollowMove(m, captured, oddPly, m_oppSide);
         return captured;

@@ -37,9 +37,9 @@ public:
     {
         PrefetchChildren(m_pos.GetBoard(), moves, n, 1 - side);
     }
-    PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side side, int& /*lost*/)
+    PieceCode MakeNodeMove(const MoveRecord& m, int /*oddPly*/, Side /*side*/, int& /*lost*/)
     {
-        return MakeKeyedMove(m_pos, m, 1 - side);
+        return MakeKeyedMove(m_pos, m);
     }
     void UnmakeNodeMove(const MoveRecord& m, PieceCode captured, int /*oddPly*/, int /*lost*/)
     {

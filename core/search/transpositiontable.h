@@ -86,12 +86,11 @@ public:
         if (captured != 0)
             Toggle(captured, move.toRow, move.toCol);
     }
-    // A move made on a position with the keys following it; the child's
-    // entry starts loading at once.
-    PieceCode MakeKeyedMove(CPosition& pos, const MoveRecord& m, Side childSide)
+    // A move made on a position with the keys following it (the node
+    // started loading its children's entries in PrefetchChildren).
+    PieceCode MakeKeyedMove(CPosition& pos, const MoveRecord& m)
     {
         KeyMakeMove(m, pos.GetBoard());
-        Prefetch(childSide);
         return pos.MakeMove(m.fromCol, m.fromRow, m.toCol, m.toRow);
     }
     void UnmakeKeyedMove(CPosition& pos, const MoveRecord& m, PieceCode captured)
@@ -124,9 +123,6 @@ public:
         e.depthPlus1 = static_cast<std::uint8_t>(depth + 1);
         e.value = static_cast<std::int16_t>(value);
     }
-    // Starts loading the entry of the current keys for that side, ahead of
-    // the probe a child node makes first.
-    void Prefetch(Side sideToMove) const { __builtin_prefetch(&m_tables[sideToMove][m_key32 & SlotMask]); }
     // Starts loading the entries of all the children of the position at
     // once (the flip's child keeps the key): their probes then wait for
     // memory together rather than one after another, which pays most where
