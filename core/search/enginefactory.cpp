@@ -26,7 +26,7 @@ struct EngineKind {
     const std::type_info& type;
 };
 
-const EngineKind Kinds[] = {
+constexpr EngineKind Kinds[] = {
     {"minimax", Make<CNegaMaxSearchEngine>, typeid(CNegaMaxSearchEngine)},
     {"alphabeta", Make<CABSearchEngine>, typeid(CABSearchEngine)},
     {"failsoft", Make<CFABSearchEngine>, typeid(CFABSearchEngine)},
@@ -36,10 +36,13 @@ const EngineKind Kinds[] = {
     {"combined", Make<CAB_HH_TTEngine>, typeid(CAB_HH_TTEngine)},
 };
 
-// The same names in the order of Kinds, for EngineNames().
-constexpr std::array<std::string_view, 7> Names = {
-    "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash", "combined",
-};
+// The names of Kinds in order, for EngineNames().
+constexpr auto Names = [] {
+    std::array<std::string_view, std::size(Kinds)> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = Kinds[i].name;
+    return names;
+}();
 
 // The settings table's order.
 constexpr std::array<std::string_view, 6> IndexNames = {
