@@ -120,14 +120,8 @@ void CComputerPlayer::PlayNow()
 
 void CComputerPlayer::ShowThinkingTime()
 {
-    if (!m_searching)
-        return;
-    const std::uint32_t ms = m_game.tick() - m_turnStart;
-    const std::uint32_t step = ms / 500;
-    if (step == 0 || step == m_shownStep)
-        return;
-    m_shownStep = step;
-    m_game.SetText(StatsControl, ThinkingTimeText(static_cast<int>((ms + 500) / 1000), m_game.state.timeLimit));
+    if (m_searching)
+        m_game.ShowThinkingTime(m_turnStart, m_shownStep);
 }
 
 void CComputerPlayer::Join()

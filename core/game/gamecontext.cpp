@@ -1,4 +1,4 @@
-// The game context's random source, clock and log of actions.
+// The game context's random source, clock, log of actions and thinking time.
 #include "gamecontext.h"
 
 #include <chrono>
@@ -57,4 +57,14 @@ void GameContext::LogLastAction(bool byComputer, int value, int millis)
     action.value = value;
     action.millis = millis;
     log.Add(action);
+}
+
+void GameContext::ShowThinkingTime(std::uint32_t start, std::uint32_t& shownStep)
+{
+    const std::uint32_t ms = tick() - start;
+    const std::uint32_t step = ms / 500;
+    if (step == 0 || step == shownStep)
+        return;
+    shownStep = step;
+    SetText(StatsControl, gametext::ThinkingTimeText(static_cast<int>((ms + 500) / 1000), state.timeLimit));
 }

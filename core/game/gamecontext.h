@@ -89,6 +89,15 @@ struct GameContext {
     void StartLog() { log.Reset(GameDeal{state.board, state.humanSide, state.sideUndecided}); }
 
     void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
+    // The statistics line of a search (a computer turn or a hint) started at
+    // start, renewed every half second; shownStep is the half second shown.
+    void ShowThinkingTime(std::uint32_t start, std::uint32_t& shownStep);
+    // Neither the hint nor the computer's last action is marked any more.
+    void ClearMarks()
+    {
+        hint = HintMark{};
+        lastTurnMarked = false;
+    }
     // The status line names the side to move.
     void ShowTurnText()
     {

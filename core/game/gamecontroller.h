@@ -200,7 +200,7 @@ private:
     void ForgetMarks()
     {
         m_hint.Reset();
-        m_game.lastTurnMarked = false;
+        m_game.ClearMarks();
     }
     // The game after the first count entries of its log, with a fresh engine.
     void ShowStep(std::size_t count);

@@ -188,12 +188,17 @@ bool CHint::PlaceFlip(int pass, int level, HintMark& mark)
     return true;
 }
 
-void CHint::Halt()
+void CHint::HaltLocked()
 {
-    std::lock_guard lock(m_mutex);
     m_halted = true;
     if (m_current)
         m_current->RequestStop();
+}
+
+void CHint::Halt()
+{
+    std::lock_guard lock(m_mutex);
+    HaltLocked();
     m_changed.notify_all();
 }
 
@@ -202,9 +207,7 @@ void CHint::Watch()
     std::unique_lock lock(m_mutex);
     while (!m_done && !m_halted) {
         if (m_setup.tick() - m_setup.t0 >= m_setup.limitMs) {
-            m_halted = true;
-            if (m_current)
-                m_current->RequestStop();
+            HaltLocked();
             return;
         }
         m_changed.wait_for(lock, WatchPeriod);
@@ -243,14 +246,8 @@ void CHint::Finish(const HintOutcome& found)
 
 void CHint::ShowThinkingTime()
 {
-    if (!m_running)
-        return;
-    const std::uint32_t ms = m_game.tick() - m_setup.t0;
-    const std::uint32_t step = ms / 500;
-    if (step == 0 || step == m_shownStep)
-        return;
-    m_shownStep = step;
-    m_game.SetText(StatsControl, ThinkingTimeText(static_cast<int>((ms + 500) / 1000), m_game.state.timeLimit));
+    if (m_running)
+        m_game.ShowThinkingTime(m_setup.t0, m_shownStep);
 }
 
 void CHint::Reset()

@@ -82,7 +82,9 @@ private:
     struct PassObjects;
     std::unique_ptr<PassObjects> Enter();
     void Leave();
+    // No pass may start or go on; the running engine is asked to stop.
     void Halt();
+    void HaltLocked();   // m_mutex held
     void Watch();
     void Finish(const HintOutcome& found);
 

@@ -54,8 +54,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
     gen.m_stack.PushMove(MakeSquare(lift.col, lift.row), MakeSquare(to.col, to.row), moving, captured, s.humanSide);
     gen.MakeMove(s.board, lift.col, lift.row, to.col, to.row);
     lift.active = false;
-    m_game.hint = HintMark{};
-    m_game.lastTurnMarked = false;
+    m_game.ClearMarks();
     m_game.ShowCounts();
     return PointerResult::Moved;
 }
@@ -74,8 +73,7 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
             m_game.engine->SetOppSide(s.humanSide);
             s.sideUndecided = false;
         }
-        m_game.hint = HintMark{};
-        m_game.lastTurnMarked = false;
+        m_game.ClearMarks();
         m_game.ShowCounts();
         return PointerResult::Flipped;
     }
