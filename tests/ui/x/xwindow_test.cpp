@@ -111,18 +111,21 @@ private slots:
     {
         CSetDialog dialog;
         dialog.ShowValues(GameSettingsValues{});
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QStringList faults = LayoutFaults(&dialog);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        CheckShownLayout(dialog);
     }
 
     void aboutBoxLayoutHolds()
     {
         CAboutDlg about;
-        about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-        const QStringList faults = LayoutFaults(&about);
+        CheckShownLayout(about);
+    }
+
+private:
+    static void CheckShownLayout(QWidget& dialog)
+    {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList faults = LayoutFaults(&dialog);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
