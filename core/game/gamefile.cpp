@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -68,11 +67,6 @@ bool ParseInt(std::string_view s, int low, int high, int& value)
     return true;
 }
 
-struct Fault {
-    int line = 0;
-    std::string what;
-};
-
 // The header's keys in order; each must come once.
 enum HeaderKey { Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, DrawPlies, Repetition, KeyCount };
 constexpr std::array<const char*, KeyCount> KeyNames = {"Duvora-Game", "Mode", "Human", "Colour-Chosen", "Engine",
@@ -113,7 +107,6 @@ bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, Game
 // One board line: eight "code cover" pairs; counts of each piece so far.
 bool ParseBoardLine(std::string_view text, int row, Board& board, int (&seen)[15], std::string& error)
 {
-    static constexpr int InOneSet[8] = {0, 1, 2, 2, 2, 2, 2, 5};
     const std::vector<std::string_view> words = Words(text);
     if (words.size() != 2 * BoardCols) {
         error = "棋盘行应有16个数，这里有" + std::to_string(words.size()) + "个";
@@ -133,7 +126,7 @@ bool ParseBoardLine(std::string_view text, int row, Board& board, int (&seen)[15
             error = "空格不能扣着";
             return false;
         }
-        if (code != 0 && ++seen[code] > InOneSet[code > 7 ? code - 7 : code]) {
+        if (code != 0 && ++seen[code] > PiecesInOneSet[PieceKind(code)]) {
             error = "同一种棋子多于一副棋的数目";
             return false;
         }
@@ -197,15 +190,8 @@ std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log
         << KeyNames[Difficulty] << ": " << DifficultyNames[static_cast<std::size_t>(settings.difficulty)] << '\n'
         << KeyNames[DrawPlies] << ": " << settings.drawRules.noProgressPlies << '\n'
         << KeyNames[Repetition] << ": " << OffOn[settings.drawRules.repetition ? 1 : 0] << "\n\n";
-    char buf[16];
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            const BoardCell& cell = deal.board[row][col];
-            std::snprintf(buf, sizeof buf, "%-3d%-3d", cell.piece, cell.cover == FaceDown ? FaceDown : FaceUp);
-            out << buf;
-        }
-        out << '\n';
-    }
+    for (int row = 0; row < BoardRows; ++row)
+        out << FormatRecordRow(deal.board, row);
     out << '\n';
     for (const LoggedAction& entry : log.Entries()) {
         if (entry.kind == LoggedAction::Swap)

@@ -77,15 +77,14 @@ bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& err
     }
     // No game holds more of a piece than one set has; the engines' score
     // ranges (and the 16-bit table entries) rest on that.
-    static constexpr int InOneSet[8] = {0, 1, 2, 2, 2, 2, 2, 5};
     int pieces[15] = {};
     for (int row = 0; row < BoardRows; ++row)
         for (int col = 0; col < BoardCols; ++col)
             ++pieces[parsed.board[row][col].piece];
     for (int code = 1; code <= 14; ++code)
-        if (pieces[code] > InOneSet[PieceKind(code)]) {
+        if (pieces[code] > PiecesInOneSet[PieceKind(code)]) {
             error = "piece code " + std::to_string(code) + " appears " + std::to_string(pieces[code]) +
-                " times, a set has " + std::to_string(InOneSet[PieceKind(code)]);
+                " times, a set has " + std::to_string(PiecesInOneSet[PieceKind(code)]);
             return false;
         }
     record = parsed;
@@ -138,17 +137,22 @@ std::string FormatGameRecord(Side humanSide, const Board& board)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%-3d\n", humanSide == White ? 0 : 1);
     text += buf;
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int col = 0; col < BoardCols; ++col) {
-            std::snprintf(buf, sizeof buf, "%-3d", board[row][col].piece);
-            text += buf;
-            // A piece in the player's hand has been seen: it is stored face up.
-            const int cover = board[row][col].cover == FaceDown ? FaceDown : FaceUp;
-            std::snprintf(buf, sizeof buf, "%-3d", cover);
-            text += buf;
-        }
-        text += '\n';
+    for (int row = 0; row < BoardRows; ++row)
+        text += FormatRecordRow(board, row);
+    return text;
+}
+
+std::string FormatRecordRow(const Board& board, int row)
+{
+    std::string text;
+    char buf[16];
+    for (int col = 0; col < BoardCols; ++col) {
+        // A piece in the player's hand has been seen: it is stored face up.
+        const BoardCell& cell = board[row][col];
+        std::snprintf(buf, sizeof buf, "%-3d%-3d", cell.piece, cell.cover == FaceDown ? FaceDown : FaceUp);
+        text += buf;
     }
+    text += '\n';
     return text;
 }
 

@@ -36,6 +36,9 @@ bool ReadGameRecord(const std::filesystem::path& path, GameRecord& record, std::
 // The exact text of a record for this position; a lifted piece is written
 // face up (cover 0).
 std::string FormatGameRecord(Side humanSide, const Board& board);
+// One board row of a record: piece code and cover for each column, "%-3d"
+// each, and a line break; a lifted piece is written face up.
+std::string FormatRecordRow(const Board& board, int row);
 // Writes through a temporary file beside path, renamed over it only when
 // every write succeeded; an existing file survives any failure.
 bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error);

@@ -66,5 +66,7 @@ inline bool IsWhitePiece(int code) { return code >= 8 && code <= 14; }
 // Kind 1..7 (King .. Pawn) of a code 1..14.
 inline int PieceKind(int code) { return code > 7 ? code - 7 : code; }
 enum Kind { KingKind = 1, BishopKind, ElephantKind, HorseKind, CarKind, CanonKind, PawnKind };
+// How many pieces of each kind (by PieceKind) one side's set holds.
+inline constexpr int PiecesInOneSet[8] = {0, 1, 2, 2, 2, 2, 2, 5};
 
 inline void CopyBoard(Board& dst, const Board& src) { dst = src; }
