@@ -200,8 +200,7 @@ class HintTest : public ControllerTest {
 protected:
     static void SetUpTestSuite()
     {
-        searchtest::WriteFixedKeyFile(searchtest::FixedKeyPath(), 11);
-        CTranspositionTable::SetKeyFilePath(searchtest::FixedKeyPath());
+        searchtest::UseFixedKeys(11);
     }
     static void TearDownTestSuite() { std::filesystem::remove(searchtest::FixedKeyPath()); }
 
@@ -340,8 +339,7 @@ TEST_F(HintTest, GamesEngineDoesNotSearchForTheHint)
 // board, piece lists in order, take-back ring and random draws.
 TEST(HintGame, ComputerTurnIsTheSameWithAndWithoutAHint)
 {
-    searchtest::WriteFixedKeyFile(searchtest::FixedKeyPath(), 13);
-    CTranspositionTable::SetKeyFilePath(searchtest::FixedKeyPath());
+    searchtest::UseFixedKeys(13);
     struct Round {
         std::vector<std::string> calls;
         GameSnapshot game;

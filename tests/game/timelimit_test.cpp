@@ -37,8 +37,7 @@ class TimeLimitTest : public ControllerTest {
 protected:
     static void SetUpTestSuite()
     {
-        searchtest::WriteFixedKeyFile(searchtest::FixedKeyPath(), 7);
-        CTranspositionTable::SetKeyFilePath(searchtest::FixedKeyPath());
+        searchtest::UseFixedKeys(7);
     }
     static void TearDownTestSuite() { std::filesystem::remove(searchtest::FixedKeyPath()); }
 

@@ -135,8 +135,7 @@ std::vector<std::string> PlayScriptedSession()
 {
     const fs::path dir = fs::temp_directory_path() / ("duvora_transcript_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    searchtest::WriteFixedKeyFile(searchtest::FixedKeyPath(), 20261215);
-    CTranspositionTable::SetKeyFilePath(searchtest::FixedKeyPath());
+    searchtest::UseFixedKeys(20261215);
 
     TranscriptGame t;
     t.Log("start");

@@ -93,13 +93,19 @@ inline std::string FixedKeyPath()
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
+// Every table made from now on takes its keys from a file of this seed.
+inline void UseFixedKeys(unsigned seed)
+{
+    WriteFixedKeyFile(FixedKeyPath(), seed);
+    CTranspositionTable::SetKeyFilePath(FixedKeyPath());
+}
+
 // The game's position (lists from a board) and an evaluator.
 class SearchFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WriteFixedKeyFile(FixedKeyPath(), 20261215);
-        CTranspositionTable::SetKeyFilePath(FixedKeyPath());
+        UseFixedKeys(20261215);
     }
     static void TearDownTestSuite()
     {
