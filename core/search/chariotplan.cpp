@@ -247,6 +247,10 @@ void CChariotPlan::SetSquares(const std::uint8_t squares[4][2])
 
 void CChariotPlan::Renew(const CPosition& pos, Side oppSide)
 {
+    if (!m_allowed) {
+        m_active = 0;
+        return;
+    }
     if (m_active == 0) {
         m_active = Test(pos, oppSide);
     } else {
