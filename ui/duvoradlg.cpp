@@ -6,6 +6,7 @@
 #include "movelistwindow.h"
 #include "setdialog.h"
 #include "soundplayer.h"
+#include "userfiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -448,8 +449,10 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
     dialog.setObjectName(QStringLiteral("openRecord"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(CUserFiles::DialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    CUserFiles::RememberDialogFile(dialog.selectedFiles().front());
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
@@ -464,8 +467,10 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseSaveFile()
     });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(CUserFiles::DialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    CUserFiles::RememberDialogFile(dialog.selectedFiles().front());
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 

@@ -39,6 +39,7 @@ public:
     ~CDuvoraDlg() override;
 
     CGameController& Controller() { return *m_controller; }
+    const CGameController& Controller() const { return *m_controller; }
     CBoardWidget* BoardWidget() const { return m_board; }
     const CBoardPainter& Painter() const { return m_painter; }
     CSoundPlayer& Sound() const { return *m_sound; }
@@ -75,6 +76,8 @@ public slots:
     void OnExit();
     void OnAbout();
     void OnHelp();
+    // Checks the difficulty button of the controller's level, if any.
+    void SyncDifficulty();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,7 +86,6 @@ private:
     void BuildControls(QWidget* client);
     void BuildMenu();
     void WatchMouse(QWidget* root);
-    void SyncDifficulty();
     void RenderFrame();
     // At least one action since the deal or the load, still in the move list
     // (stepping back does not drop it).
