@@ -28,6 +28,7 @@ class CSoundPlayer;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QMenuBar;
 class QTimer;
 
@@ -86,6 +87,7 @@ private:
     void BuildControls(QWidget* client);
     void BuildMenu();
     void WatchMouse(QWidget* root);
+    bool KeyOnBoard(QObject* watched, QKeyEvent* key);
     void RenderFrame();
     // At least one action since the deal or the load, still in the move list
     // (stepping back does not drop it).
