@@ -63,11 +63,12 @@ for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; don
     -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate \
     /usr/bin/duvora) > "$work/game.log" 2>&1 &
 game_pid=$!
-# The main window: its title names the mode ("Duvora:…"), and it has a size.
+# The main window: its title begins with the name, and it has a size (Qt's
+# helper windows of the same name are 1 x 1).
 window=""
 for _ in $(seq 150); do
     window=$(xwininfo -display ":$display" -root -tree 2> /dev/null \
-        | awk '/"Duvora:/ { split($NF, a, "+"); split($(NF-1), s, "x"); if (s[1] + 0 >= 300) { print $1; exit } }' || true)
+        | awk '/"Duvora/ { split($(NF-1), s, "x"); if (s[1] + 0 >= 300) { print $1; exit } }' || true)
     [ -n "$window" ] && break
     kill -0 "$game_pid" 2> /dev/null || break
     sleep 0.2
