@@ -3,12 +3,15 @@
 #   ./duvora.sh play    build and start the game
 #   ./duvora.sh test    build and run every test
 #   ./duvora.sh build   build only
-#   ./duvora.sh check   sanitizer builds, bounded fuzzing and a soak slice
+#   ./duvora.sh package a Debian package of the game (build/package/duvora_*.deb)
+#   ./duvora.sh check   sanitizer builds, bounded fuzzing, a soak slice, and the
+#                       package installed, started and removed
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-wqy-zenhei qt6-translations-l10n xvfb)
+          libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-wqy-zenhei qt6-translations-l10n xvfb
+          appstream desktop-file-utils dpkg-dev)
 
 install_missing() {
     local missing=()
@@ -30,6 +33,16 @@ JOBS=${DUVORA_JOBS:-$(nproc)}
 build() {
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
     cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+# The .deb of the install rules (CPack); cpack installs what is built and
+# builds nothing itself, so the two programs are built first.
+package() {
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    cmake --build "$BUILD_DIR" -j "$JOBS" --target duvora duvora-cli
+    rm -f "$BUILD_DIR"/package/duvora_*.deb
+    (cd "$BUILD_DIR" && cpack -G DEB > /dev/null)
+    ls "$BUILD_DIR"/package/duvora_*.deb
 }
 
 # --- Full check ---------------------------------------------------------------
@@ -96,6 +109,12 @@ check() {
     (mkdir -p "$asan/soak-work" && cd "$asan/soak-work" && "../tests/soak/duvora-soak" --games "$soak_games" --verbose)
     timings+=("soak slice: $((SECONDS - t0)) s")
 
+    t0=$SECONDS
+    echo "== Package: installed with apt, started from / with a fresh home, purged"
+    package
+    packaging/installcheck.sh "$BUILD_DIR"/package/duvora_*.deb
+    timings+=("package: $((SECONDS - t0)) s")
+
     echo "== Full check passed"
     printf '   %s\n' "${timings[@]}"
 }
@@ -116,13 +135,17 @@ case "${1:-play}" in
         install_missing
         build
         ;;
+    package)
+        install_missing
+        package
+        ;;
     check)
-        PACKAGES+=(clang libclang-rt-14-dev)
+        PACKAGES+=(clang libclang-rt-14-dev x11-utils xdotool strace)
         install_missing
         check
         ;;
     *)
-        echo "usage: $0 play|test|build|check" >&2
+        echo "usage: $0 play|test|build|package|check" >&2
         exit 2
         ;;
 esac

@@ -5,13 +5,31 @@
 #include "analysiscommands.h"
 #include "commands.h"
 
+#include "search/transpositiontable.h"
+
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 namespace {
 
 constexpr int BadInput = 2;
+
+// --keys FILE: an existing file, or a new one in an existing folder (the
+// tables write fresh keys there).
+void UseKeyFile(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path(file);
+    if (file.empty() || fs::is_directory(path, error))
+        throw CCliError("--keys: " + file + " is not a file");
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::exists(path, error) && !fs::is_directory(folder, error))
+        throw CCliError("--keys: there is no folder " + folder.string());
+    CTranspositionTable::SetKeyFilePath(file);
+}
 
 } // namespace
 
@@ -19,6 +37,10 @@ int main(int argc, char** argv)
 {
     CLI::App app{"Duvora analysis command line"};
     app.require_subcommand(1);
+    // Options of the program may also follow the command's own.
+    app.fallthrough();
+    std::optional<std::string> keys;
+    app.add_option("--keys", keys, "key file of the position tables (default: randkeys.txt in the current folder)");
 
     std::string file, side, toMove, engine = "combined";
     std::optional<std::string> sideOpt, benchEngine;
@@ -71,6 +93,11 @@ int main(int argc, char** argv)
 
     try {
         app.parse(argc, argv);
+        if (keys) {
+            if (*bench)
+                throw CCliError("--keys: bench always uses its own fixed keys");
+            UseKeyFile(*keys);
+        }
         if (*selfplay)
             return RunSelfplay(selfplayOptions);
         if (*play)

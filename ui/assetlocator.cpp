@@ -20,8 +20,11 @@ std::vector<std::filesystem::path> CAssetLocator::Candidates()
     std::error_code error;
     candidates.push_back(std::filesystem::current_path(error));
     const QString exeDir = QCoreApplication::applicationDirPath();
-    if (!exeDir.isEmpty())
+    if (!exeDir.isEmpty()) {
         candidates.emplace_back(exeDir.toStdString());
+        // An installed tree moved to another prefix (bin/ beside share/).
+        candidates.push_back((std::filesystem::path(exeDir.toStdString()) / ".." / "share" / "duvora").lexically_normal());
+    }
 #ifdef DUVORA_DATA_DIR
     candidates.emplace_back(DUVORA_DATA_DIR);
 #endif

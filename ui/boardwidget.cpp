@@ -2,6 +2,9 @@
 
 #include "boardpainter.h"
 
+#include "game/boardgeometry.h"
+
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +18,45 @@ CBoardWidget::CBoardWidget(QWidget* parent) : QWidget(parent)
     // Every pixel is painted each time: no background erase, no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("棋盘"));
+}
+
+void CBoardWidget::SetCursor(int row, int col)
+{
+    m_cursorRow = std::clamp(row, 0, 3);
+    m_cursorCol = std::clamp(col, 0, 7);
+    ShowCursor();
+}
+
+void CBoardWidget::ShowCursor()
+{
+    m_cursorShown = true;
+    update();
+}
+
+QPoint CBoardWidget::CursorPixel() const
+{
+    const int cell = CellSize;
+    return QPoint(BoardOrigin + cell * m_cursorCol + cell / 2,
+                  BoardOrigin + cell * m_cursorRow + cell / 2);
+}
+
+void CBoardWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_cursorShown = true;
+    update();
+}
+
+void CBoardWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    // A dialog or a menu over the window takes the focus for a while only.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_cursorShown = false;
+    update();
 }
 
 QSize CBoardWidget::sizeHint() const { return QSize(CBoardPainter::BoardWidth, CBoardPainter::BoardHeight); }
@@ -67,8 +109,19 @@ void CBoardWidget::paintEvent(QPaintEvent*)
     }
     if (target.size() == m_frame.size()) {
         p.drawImage(target.topLeft(), m_frame);
-        return;
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, m_frame);
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, m_frame);
+    if (IsCursorShown()) {
+        // Over the frame, not in it: the frame stays what the game shows.
+        const int cell = CellSize;
+        const QPoint corner(BoardOrigin + cell * m_cursorCol, BoardOrigin + cell * m_cursorRow);
+        const QPointF from = WidgetAt(corner);
+        const QPointF to = WidgetAt(corner + QPoint(cell - 1, cell - 1));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 140, 255), 3 * Scale(), Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(from, to).adjusted(1, 1, -1, -1));
+    }
 }

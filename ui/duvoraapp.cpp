@@ -2,6 +2,8 @@
 
 #include "assetlocator.h"
 #include "duvoradlg.h"
+#include "settingsstore.h"
+#include "userfiles.h"
 
 #include <QFile>
 #include <QFont>
@@ -9,6 +11,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 CDuvoraApp::CDuvoraApp(int& argc, char** argv) : m_app(argc, argv)
@@ -59,10 +62,16 @@ void CDuvoraApp::InstallFont()
 
 std::filesystem::path CDuvoraApp::DataDir() { return CAssetLocator::FindDataDir(CAssetLocator::Candidates()); }
 
-int CDuvoraApp::Run()
+int CDuvoraApp::Run(const std::function<void(CDuvoraDlg&)>& whileShown)
 {
+    CUserFiles::UseKeyFile();
+    CSettingsStore store;
     CDuvoraDlg window(DataDir());
+    store.Restore(window);
     window.show();
+    if (whileShown)
+        QTimer::singleShot(0, &window, [&window, &whileShown] { whileShown(window); });
     window.exec();
+    store.Remember(window);
     return 0;
 }

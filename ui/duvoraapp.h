@@ -6,14 +6,20 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
+
+class CDuvoraDlg;
 
 class CDuvoraApp {
 public:
     CDuvoraApp(int& argc, char** argv);
     virtual ~CDuvoraApp() = default;
 
-    // Runs the main window; the exit code of the program.
-    int Run();
+    // Runs the main window with the settings the last session left, and
+    // keeps its settings when it closes; the exit code of the program.
+    // whileShown, when given, runs once the window is up (tests drive the
+    // real window with it).
+    int Run(const std::function<void(CDuvoraDlg&)>& whileShown = {});
 
     // Loads the bundled CJK font when it is installed and makes it the
     // application font at the size of the window's texts.

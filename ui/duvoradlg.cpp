@@ -6,6 +6,7 @@
 #include "movelistwindow.h"
 #include "setdialog.h"
 #include "soundplayer.h"
+#include "userfiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -156,6 +158,15 @@ void CDuvoraDlg::BuildMenu()
     add(help, "帮助文档", 32777, [this] { OnHelp(); });
     help->addSeparator();
     add(help, "关于 Duvora(&A)...", 16, [this] { OnAbout(); });
+
+    // From anywhere in the window.
+    const std::pair<int, QKeySequence> shortcuts[] = {
+        {32772, QKeySequence(Qt::CTRL | Qt::Key_Z)}, {32781, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {32782, QKeySequence(Qt::CTRL | Qt::Key_O)}, {32783, QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {32777, QKeySequence(Qt::Key_F1)}};
+    for (const auto& [id, keys] : shortcuts)
+        if (auto* action = m_menuBar->findChild<QAction*>(QString::number(id)))
+            action->setShortcut(keys);
 }
 
 QString CDuvoraDlg::LongestAnalysisText()
@@ -220,6 +231,9 @@ void CDuvoraDlg::BuildControls(QWidget* client)
         m_controls.insert(control.id, widget);
     }
     auto label = [this](int id) { return qobject_cast<QLabel*>(m_controls.value(id)); };
+    // Screen readers name the texts that start empty by what they show.
+    label(1005)->setAccessibleName(QStringLiteral("统计"));
+    label(1013)->setAccessibleName(QStringLiteral("分析"));
     auto box = [](const char* title, QLayout* inner) {
         auto* group = new QGroupBox(QString::fromUtf8(title));
         group->setLayout(inner);
@@ -357,9 +371,55 @@ void CDuvoraDlg::WatchMouse(QWidget* root)
     }
 }
 
+// The keyboard on the board: arrows move the cursor (a lifted piece goes
+// with it), Space, Return and Enter act on its square as a click would once
+// the cursor shows; Esc anywhere puts a lifted piece back instead of asking
+// to leave.
+bool CDuvoraDlg::KeyOnBoard(QObject* watched, QKeyEvent* key)
+{
+    if (!m_controller || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Escape) {
+        if (!m_controller->State().lift.active)
+            return false;
+        Command([this] { m_controller->OnCancelLift(); });
+        return true;
+    }
+    if (watched != m_board)
+        return false;
+    int row = m_board->CursorRow();
+    int col = m_board->CursorCol();
+    switch (key->key()) {
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // The first key only shows where the cursor is.
+        if (!m_board->IsCursorShown()) {
+            m_board->ShowCursor();
+            return true;
+        }
+        const QPoint at = m_board->CursorPixel();
+        Command([this, at] { m_controller->OnBoardClick(at.x(), at.y()); });
+        return true;
+    }
+    default:
+        return false;
+    }
+    m_board->SetCursor(row, col);
+    const QPoint at = m_board->CursorPixel();
+    Command([this, at] { m_controller->OnBoardDrag(at.x(), at.y()); });
+    return true;
+}
+
 bool CDuvoraDlg::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (type == QEvent::KeyPress && KeyOnBoard(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -448,8 +508,10 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
     dialog.setObjectName(QStringLiteral("openRecord"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(CUserFiles::DialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    CUserFiles::RememberDialogFile(dialog.selectedFiles().front());
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
@@ -464,8 +526,10 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseSaveFile()
     });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(CUserFiles::DialogFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    CUserFiles::RememberDialogFile(dialog.selectedFiles().front());
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 

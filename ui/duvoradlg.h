@@ -28,6 +28,7 @@ class CSoundPlayer;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QMenuBar;
 class QTimer;
 
@@ -39,6 +40,7 @@ public:
     ~CDuvoraDlg() override;
 
     CGameController& Controller() { return *m_controller; }
+    const CGameController& Controller() const { return *m_controller; }
     CBoardWidget* BoardWidget() const { return m_board; }
     const CBoardPainter& Painter() const { return m_painter; }
     CSoundPlayer& Sound() const { return *m_sound; }
@@ -75,6 +77,8 @@ public slots:
     void OnExit();
     void OnAbout();
     void OnHelp();
+    // Checks the difficulty button of the controller's level, if any.
+    void SyncDifficulty();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,7 +87,7 @@ private:
     void BuildControls(QWidget* client);
     void BuildMenu();
     void WatchMouse(QWidget* root);
-    void SyncDifficulty();
+    bool KeyOnBoard(QObject* watched, QKeyEvent* key);
     void RenderFrame();
     // At least one action since the deal or the load, still in the move list
     // (stepping back does not drop it).

@@ -1,4 +1,4 @@
-// Checks the committed pictures and sounds: the layouts the window relies on,
+// Checks the committed pictures, icons and sounds: the layouts the window relies on,
 // the black/white rules that make masked drawing leave no halo, and wave
 // files that any player accepts and that are neither silent nor clipped.
 
@@ -177,6 +177,24 @@ TEST(AssetPictures, SparkStripHasOneSharedMaskAndFourVisibleColours)
                 if (IsBlack(mask.pixel(x, y)) && qGray(colour.pixel(x, y)) < 60)
                     ++dark;
         EXPECT_EQ(dark, 0);
+    }
+}
+
+// The desktop shows the icon on any background at every theme size: each is
+// square at its size, clear outside the disc and opaque at its heart.
+TEST(AssetIcons, AreDiscsOnClearGroundAtEverySize)
+{
+    for (const int size : {48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon(QString::fromStdString(Dir + "/icons/duvora-" + std::to_string(size) + ".png"));
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.width(), size);
+        EXPECT_EQ(icon.height(), size);
+        ASSERT_TRUE(icon.hasAlphaChannel());
+        for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(qAlpha(icon.pixel(x, y)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 8)), 255);
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
     }
 }
 

@@ -1,6 +1,6 @@
 // duvora-assets OUTDIR: draws the board, the piece sprites and masks and the
-// spark strip into OUTDIR/pic, and synthesises the wave files into
-// OUTDIR/sound. Every run gives byte-identical files.
+// spark strip into OUTDIR/pic and the program's icons into OUTDIR/icons, and
+// synthesises the wave files into OUTDIR/sound. Every run gives byte-identical files.
 
 #include "platepainter.h"
 #include "piecepainter.h"
@@ -43,6 +43,16 @@ bool MakePictures(const QDir& pic)
     return CSparkPainter().Paint().save(pic.filePath("fire.bmp"), "BMP");
 }
 
+// The desktop's icon sizes; the installed names follow the hicolor theme.
+bool MakeIcons(const QDir& icons)
+{
+    const CPiecePainter painter(QStringLiteral(DUVORA_CJK_FONT));
+    for (const int size : {48, 64, 128, 256})
+        if (!painter.PaintIcon(size).save(icons.filePath(QStringLiteral("duvora-%1.png").arg(size)), "PNG"))
+            return false;
+    return true;
+}
+
 bool MakeSounds(const QDir& sound)
 {
     for (const CSoundBook::Entry& entry : CSoundBook().MakeAll()) {
@@ -71,12 +81,16 @@ int main(int argc, char* argv[])
     QGuiApplication app(qtArgc, argv);
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath("pic") || !out.mkpath("sound")) {
+    if (!out.mkpath("pic") || !out.mkpath("sound") || !out.mkpath("icons")) {
         std::fprintf(stderr, "duvora-assets: cannot create folders under %s\n", argv[1]);
         return 1;
     }
     if (!MakePictures(QDir(out.filePath("pic")))) {
         std::fprintf(stderr, "duvora-assets: could not write the pictures\n");
+        return 1;
+    }
+    if (!MakeIcons(QDir(out.filePath("icons")))) {
+        std::fprintf(stderr, "duvora-assets: could not write the icons\n");
         return 1;
     }
     if (!MakeSounds(QDir(out.filePath("sound")))) {

@@ -208,6 +208,35 @@ QImage CPiecePainter::PaintFlat(int kind, int side) const
     return image;
 }
 
+QImage CPiecePainter::PaintIcon(int size) const
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 128.0;
+    const QPointF centre(size / 2.0, size / 2.0);
+    // Thin lines vanish at 48 pixels; they keep at least one pixel.
+    const auto line = [s](double width) { return std::max(width * s, 1.0); };
+    p.setPen(QPen(QColor(120, 20, 16), line(2.0)));
+    p.setBrush(RedInk);
+    p.drawEllipse(centre, 60.0 * s, 60.0 * s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(246, 234, 206));
+    p.drawEllipse(centre, 52.0 * s, 52.0 * s);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(RedInk, line(2.5)));
+    p.drawEllipse(centre, 45.0 * s, 45.0 * s);
+
+    QPainterPath glyph = GlyphPath(Character(0, 1), 64.0 * s);
+    const QRectF box = glyph.boundingRect();
+    glyph.translate(centre.x() - box.center().x(), centre.y() - box.center().y());
+    p.setPen(QPen(RedInk, line(1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(RedInk);
+    p.drawPath(glyph);
+    return image;
+}
+
 QImage CPiecePainter::PaintBack() const
 {
     // The same wooden body as the classic set, its face lacquered dark red

@@ -27,6 +27,9 @@ public:
     QImage PaintClassic(int kind, int side) const;
     QImage PaintFlat(int kind, int side) const;
     QImage PaintBack() const;
+    // The program's icon, size x size: a cream disc with a red rim and the
+    // red King, drawn for each size rather than scaled.
+    QImage PaintIcon(int size) const;
 
     static QChar Character(int kind, int side);
 

@@ -66,6 +66,22 @@ void CGameController::CreateEngine()
 // ---------------------------------------------------------------------------
 // New games
 
+void CGameController::RestoreSettings(const GameSettingsValues& values, int difficulty)
+{
+    if (RefuseWhileThinking())
+        return;
+    m_settings = values;
+    ClampSettings(m_settings);
+    m_settings.m_timeLimit = std::clamp(m_settings.m_timeLimit, 0, 30);
+    GameState& s = m_game.state;
+    s.mode = m_settings.m_gameMode;
+    s.difficulty = std::clamp(difficulty, 0, 2);
+    s.baseDepth = m_settings.m_searchDepth;
+    s.timeLimit = m_settings.m_timeLimit;
+    m_game.drawRules = DrawRules{m_settings.m_drawPlies, m_settings.m_repetition};
+    StartGame();
+}
+
 void CGameController::StartGame()
 {
     GameState& s = m_game.state;

@@ -125,6 +125,10 @@ public:
     // The draw rules of the games from now on (the game's default: 60
     // plies, repetition on).
     void SetDrawRules(const DrawRules& rules) { m_game.drawRules = rules; }
+    // The settings a previous session left: engine, mode, level and base
+    // depth, draw rules and time limit, brought into range; a new game
+    // starts with them.
+    void RestoreSettings(const GameSettingsValues& values, int difficulty);
     // A new game with the current deal option, mode and engine kind.
     void StartGame();
     // A new game on this board, the human playing humanSide and to move.

@@ -24,11 +24,13 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunCli(const std::string& args)
+// Runs duvora-cli with args, in the folder cwd when one is given.
+RunResult RunCli(const std::string& args, const fs::path& cwd = {})
 {
     static int counter = 0;
     const fs::path errFile = fs::temp_directory_path() / ("duvora-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".err");
-    const std::string command = std::string(DUVORA_CLI_PATH) + " " + args + " 2>" + errFile.string();
+    const std::string command = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ")
+                                + std::string(DUVORA_CLI_PATH) + " " + args + " 2>" + errFile.string();
     RunResult r;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -152,6 +154,10 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
         "flips " + good + " --engine hash --level 3",
         "bench --engine nothing",
         "bench --depth 20",
+        "search " + good + " --engine hash --depth 3 --keys " + m_dir.string(),
+        "search " + good + " --engine hash --depth 3 --keys " + (m_dir / "no" / "keys.txt").string(),
+        "search " + good + " --engine hash --depth 3 --keys",
+        "bench --depth 1 --keys " + (m_dir / "keys.txt").string(),
         "unknown",
         "",
     };
@@ -163,6 +169,33 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
+}
+
+// The position tables' keys come from randkeys.txt in the current folder, or
+// from the file --keys names (before or after the command's own options),
+// written there when missing and read back after.
+TEST_F(Cli, KeysComeFromTheCurrentFolderOrTheNamedFile)
+{
+    const std::string pos = Position("keys.cm", White, {{0, 0, 5}, {1, 0, 14}, {5, 2, 3}, {7, 3, 12}});
+    const fs::path here = m_dir / "here";
+    const fs::path named = m_dir / "named.txt";
+    fs::create_directories(here);
+
+    const RunResult plain = RunCli("search " + pos + " --engine hash --depth 4", here);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(fs::file_size(here / "randkeys.txt"), 512u * 60u);
+
+    fs::remove(here / "randkeys.txt");
+    const RunResult first = RunCli("search " + pos + " --engine hash --depth 4 --keys " + named.string(), here);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_FALSE(fs::exists(here / "randkeys.txt"));
+    ASSERT_EQ(fs::file_size(named), 512u * 60u);
+    const auto written = fs::last_write_time(named);
+    const RunResult again = RunCli("--keys " + named.string() + " search " + pos + " --engine hash --depth 4", here);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(fs::last_write_time(named), written);
+    EXPECT_FALSE(fs::exists(here / "randkeys.txt"));
 }
 
 // The evaluation totals of the bench are a signature of every search tree:

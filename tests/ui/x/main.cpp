@@ -5,6 +5,7 @@
 // Exit code 77 (a skip for ctest) when Xvfb is not installed.
 
 #include "duvoraapp.h"
+#include "settingsrun.h"
 #include "uitestsupport.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ int RunParent(int argc, char** argv)
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             ++failed;
     }
+    failed += CheckSettingsAcrossStarts(display);
     server.terminate();
     if (!server.waitForFinished(5000)) {
         server.kill();
@@ -110,6 +112,8 @@ int RunChild(int argc, char** argv) { return uitest::RunRegisteredTests(argc, ar
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(SettingsPhaseVariable))
+        return RunSettingsPhase(argc, argv);
     if (qEnvironmentVariableIsSet(ChildVariable))
         return RunChild(argc, argv);
     return RunParent(argc, argv);
