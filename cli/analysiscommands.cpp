@@ -27,13 +27,15 @@ struct LoadedPosition {
     Side HumanSide() const { return record.HumanSide(); }
 };
 
-std::unique_ptr<LoadedPosition> Load(const std::string& file)
+std::unique_ptr<LoadedPosition> Load(const std::string& file, RuleSet rules)
 {
     auto pos = std::make_unique<LoadedPosition>();
     std::string error;
     if (!ReadGameRecord(file, pos->record, error))
         throw CCliError(error);
     RebuildPieceListsFrom(pos->record.board, pos->position);
+    pos->generator.SetRules(rules);
+    pos->evaluator.SetRules(rules);
     return pos;
 }
 
@@ -42,6 +44,7 @@ std::unique_ptr<CSearchEngine> BoundEngine(const std::string& name, LoadedPositi
     auto engine = MakeEngine(name);
     engine->SetPosition(&pos.position);
     engine->SetEvaluator(&pos.evaluator);
+    engine->SetRules(pos.evaluator.Rules());
     engine->SetOppSide(pos.HumanSide());
     return engine;
 }
@@ -68,6 +71,13 @@ void CheckDepth(int depth)
         throw CCliError("depth must be 1..14, not " + std::to_string(depth));
 }
 
+RuleSet ParseRules(const std::string& text)
+{
+    if (const std::optional<RuleSet> rules = ParseRuleSet(text))
+        return *rules;
+    throw CCliError("rules must be duvora or tcga, not '" + text + "'");
+}
+
 std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name)
 {
     auto engine = CreateEngineByName(name);
@@ -76,9 +86,9 @@ std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name)
     return engine;
 }
 
-int RunMoves(const std::string& file, const std::optional<std::string>& side)
+int RunMoves(const std::string& file, const std::optional<std::string>& side, RuleSet rules)
 {
-    auto pos = Load(file);
+    auto pos = Load(file, rules);
     const Side engineSide = 1 - pos->HumanSide();
     const Side mover = side ? ParseSide(*side) : engineSide;
     // At ply 1 of a one-ply search the generator lists the moves of the side
@@ -93,9 +103,9 @@ int RunMoves(const std::string& file, const std::optional<std::string>& side)
     return 0;
 }
 
-int RunEval(const std::string& file, const std::string& toMove)
+int RunEval(const std::string& file, const std::string& toMove, RuleSet rules)
 {
-    auto pos = Load(file);
+    auto pos = Load(file, rules);
     const Side mover = ParseSide(toMove);
     const Side opp = pos->HumanSide();
     const int oddPly = mover == opp ? 1 : 0;
@@ -103,10 +113,10 @@ int RunEval(const std::string& file, const std::string& toMove)
     return 0;
 }
 
-int RunSearch(const std::string& file, const std::string& engineName, int depth, bool second)
+int RunSearch(const std::string& file, const std::string& engineName, int depth, bool second, RuleSet rules)
 {
     CheckDepth(depth);
-    auto pos = Load(file);
+    auto pos = Load(file, rules);
     auto engine = BoundEngine(engineName, *pos);
     engine->m_fullDepth = depth;
     engine->m_rootDepth = depth;
@@ -117,11 +127,11 @@ int RunSearch(const std::string& file, const std::string& engineName, int depth,
     return 0;
 }
 
-int RunFlips(const std::string& file, const std::string& engineName, int level)
+int RunFlips(const std::string& file, const std::string& engineName, int level, RuleSet rules)
 {
     if (level < 0 || level > 2)
         throw CCliError("level must be 0, 1 or 2, not " + std::to_string(level));
-    auto pos = Load(file);
+    auto pos = Load(file, rules);
     auto engine = BoundEngine(engineName, *pos);
     engine->PrepareFlips(pos->record.board, pos->HumanSide(), level);
     auto list = [](const FlipCandidate* flips, int count) {

@@ -3,6 +3,8 @@
 // record, prints one JSON object on one line and returns the exit code.
 // Bad input throws CCliError, which main turns into "error: ..." and exit 2.
 
+#include "rules/ruleset.h"
+
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,9 +22,11 @@ std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name);
 // "black" or "white" to a side; throws for anything else.
 int ParseSide(const std::string& text);
 void CheckDepth(int depth);
+// "duvora" or "tcga" to a rule set; throws for anything else.
+RuleSet ParseRules(const std::string& text);
 
-int RunMoves(const std::string& file, const std::optional<std::string>& side);
-int RunEval(const std::string& file, const std::string& toMove);
-int RunSearch(const std::string& file, const std::string& engine, int depth, bool second);
-int RunFlips(const std::string& file, const std::string& engine, int level);
-int RunBench(const std::optional<std::string>& engine, int depth);
+int RunMoves(const std::string& file, const std::optional<std::string>& side, RuleSet rules);
+int RunEval(const std::string& file, const std::string& toMove, RuleSet rules);
+int RunSearch(const std::string& file, const std::string& engine, int depth, bool second, RuleSet rules);
+int RunFlips(const std::string& file, const std::string& engine, int level, RuleSet rules);
+int RunBench(const std::optional<std::string>& engine, int depth, RuleSet rules);

@@ -52,7 +52,7 @@ std::filesystem::path FixedKeyFile()
 
 } // namespace
 
-int RunBench(const std::optional<std::string>& engineName, int depth)
+int RunBench(const std::optional<std::string>& engineName, int depth, RuleSet rules)
 {
     CheckDepth(depth);
     if (engineName)
@@ -71,10 +71,12 @@ int RunBench(const std::optional<std::string>& engineName, int depth)
                 throw CCliError(std::string("bad bench position ") + bp.name);
             CPosition position;
             CEvaluate evaluator;
+            evaluator.SetRules(rules);
             RebuildPieceListsFrom(board, position);
             auto engine = MakeEngine(name);
             engine->SetPosition(&position);
             engine->SetEvaluator(&evaluator);
+            engine->SetRules(rules);
             engine->SetOppSide(bp.humanSide);
             engine->m_fullDepth = depth;
             engine->m_rootDepth = depth;

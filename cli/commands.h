@@ -16,6 +16,7 @@ struct SelfplayOptions {
     int drawPlies = 0;               // no-progress draw after this many plies; 0 off
     std::string repetition = "off";  // third-repetition draw: on or off
     int timeLimit = 0;   // seconds, 0..30; 0: none, so that a seed gives the same games
+    std::string rules = "duvora";   // duvora or tcga
 };
 
 struct PlayOptions {
@@ -24,6 +25,7 @@ struct PlayOptions {
     int baseDepth = 3;   // 1..10
     int level = 0;       // 0..2
     int turns = 1;
+    std::string rules = "duvora";
 };
 
 int RunSelfplay(const SelfplayOptions& options);

@@ -46,29 +46,36 @@ int main(int argc, char** argv)
     std::optional<std::string> sideOpt, benchEngine;
     int depth = 4, level = 1;
     bool second = false;
+    std::string rulesName = "duvora";
+    constexpr const char* RulesHelp = "duvora (default) or tcga";
 
     auto* moves = app.add_subcommand("moves", "legal moves of a side, in generation order");
     moves->add_option("file", file, "game record")->required();
     moves->add_option("--side", sideOpt, "black or white (default: the computer's side)");
+    moves->add_option("--rules", rulesName, RulesHelp);
 
     auto* eval = app.add_subcommand("eval", "static value for the side to move");
     eval->add_option("file", file, "game record")->required();
     eval->add_option("--to-move", toMove, "black or white")->required();
+    eval->add_option("--rules", rulesName, RulesHelp);
 
     auto* search = app.add_subcommand("search", "best and second-best move of an engine");
     search->add_option("file", file, "game record")->required();
     search->add_option("--engine", engine, "engine name")->required();
     search->add_option("--depth", depth, "search depth 1..14")->required();
     search->add_flag("--second", second, "also search the second-best move");
+    search->add_option("--rules", rulesName, RulesHelp);
 
     auto* flips = app.add_subcommand("flips", "safe and dangerous flips of the computer");
     flips->add_option("file", file, "game record")->required();
     flips->add_option("--engine", engine, "engine name")->required();
     flips->add_option("--level", level, "difficulty 0..2")->required();
+    flips->add_option("--rules", rulesName, RulesHelp);
 
     auto* bench = app.add_subcommand("bench", "evaluations per second of every engine on fixed positions");
     bench->add_option("--engine", benchEngine, "only this engine");
     bench->add_option("--depth", depth, "search depth 1..14 (default 4)");
+    bench->add_option("--rules", rulesName, RulesHelp);
 
     SelfplayOptions selfplayOptions;
     auto* selfplay = app.add_subcommand("selfplay", "whole games, computer against computer");
@@ -82,6 +89,7 @@ int main(int argc, char** argv)
     selfplay->add_option("--repetition", selfplayOptions.repetition, "draw at the third repetition: on or off (default)");
     selfplay->add_option("--time-limit", selfplayOptions.timeLimit,
         "thinking-time limit of a turn in seconds, 1..30 (default none)");
+    selfplay->add_option("--rules", selfplayOptions.rules, RulesHelp);
 
     PlayOptions playOptions;
     auto* play = app.add_subcommand("play", "the computer plays both sides of a record");
@@ -90,6 +98,7 @@ int main(int argc, char** argv)
     play->add_option("--base-depth", playOptions.baseDepth, "base depth 1..10")->required();
     play->add_option("--level", playOptions.level, "difficulty 0..2")->required();
     play->add_option("--turns", playOptions.turns, "turns at most")->required();
+    play->add_option("--rules", playOptions.rules, RulesHelp);
 
     try {
         app.parse(argc, argv);
@@ -103,15 +112,15 @@ int main(int argc, char** argv)
         if (*play)
             return RunPlay(playOptions);
         if (*moves)
-            return RunMoves(file, sideOpt);
+            return RunMoves(file, sideOpt, ParseRules(rulesName));
         if (*eval)
-            return RunEval(file, toMove);
+            return RunEval(file, toMove, ParseRules(rulesName));
         if (*search)
-            return RunSearch(file, engine, depth, second);
+            return RunSearch(file, engine, depth, second, ParseRules(rulesName));
         if (*flips)
-            return RunFlips(file, engine, level);
+            return RunFlips(file, engine, level, ParseRules(rulesName));
         if (*bench)
-            return RunBench(benchEngine, depth);
+            return RunBench(benchEngine, depth, ParseRules(rulesName));
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

@@ -46,6 +46,7 @@ int RunPlay(const PlayOptions& options)
         throw CCliError("--level must be 0, 1 or 2");
     if (options.turns < 0)
         throw CCliError("--turns must not be negative");
+    const RuleSet rules = ParseRules(options.rules);
     std::unique_ptr<CSearchEngine> engine = MakeEngine(options.engine);
     GameRecord record;
     std::string error;
@@ -60,6 +61,7 @@ int RunPlay(const PlayOptions& options)
     game.SetTimeLimit(0);   // a replay is exact
     game.SetMode(HumanVsComputer);
     game.SetDrawRules(DrawRules{0, false});
+    game.SetRules(rules);
     game.SetLevel(options.level, options.baseDepth);
     view.m_openChoices.push_back(options.file);
     view.m_answers.push_back(true);

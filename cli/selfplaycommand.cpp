@@ -71,6 +71,7 @@ int RunSelfplay(const SelfplayOptions& options)
     if (options.timeLimit < 0 || options.timeLimit > 30)
         throw CCliError("--time-limit must be 1..30 seconds, got " + std::to_string(options.timeLimit));
     const PlayerChoice players[2] = {ParsePlayer(options.black, "black"), ParsePlayer(options.white, "white")};
+    const RuleSet rules = ParseRules(options.rules);
 
     CHeadlessView view;
     view.m_soundChecked = false;
@@ -81,6 +82,7 @@ int RunSelfplay(const SelfplayOptions& options)
     game.SetTimeLimit(options.timeLimit);
     game.SetMode(HumanVsComputer);
     game.SetDrawRules(DrawRules{options.drawPlies, options.repetition == "on"});
+    game.SetRules(rules);
 
     std::vector<double> allTurns;
     double longestOverall = 0.0;

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ParseGameFile(written, again, line, error));
     FUZZ_CHECK(again.log.Entries() == file.log.Entries());
     FUZZ_CHECK(again.log.Deal().board == file.log.Deal().board);
+    FUZZ_CHECK(again.log.Deal().rules == file.log.Deal().rules);
     FUZZ_CHECK(FormatGameFile(again.settings, again.log) == written);
 
     Board board{};

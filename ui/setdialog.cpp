@@ -1,5 +1,7 @@
 #include "setdialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +77,10 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     for (int plies : DrawPlyChoices)
         m_drawPliesBox->addItem(plies == 0 ? QStringLiteral("无") : QStringLiteral("%1步").arg(plies), plies);
     m_repetitionCheck = Named(new QCheckBox(QStringLiteral("三次重复判和"), this), RepetitionCheck);
+    m_rulesBox = Named(new QComboBox(this), RulesBox);
+    m_rulesBox->addItem(QStringLiteral("本游戏规则"), static_cast<int>(RuleSet::Duvora));
+    m_rulesBox->addItem(QStringLiteral("台湾规则"), static_cast<int>(RuleSet::Tcga));
+    m_rulesBox->setToolTip(QStringLiteral("下一局起生效"));
     auto* form = new QGridLayout;
     auto label = [this](const char* text, QWidget* buddy) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
@@ -88,6 +94,8 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     form->addWidget(label("和棋步数：", m_drawPliesBox), 1, 0);
     form->addWidget(m_drawPliesBox, 1, 1);
     form->addWidget(m_repetitionCheck, 1, 2, 1, 2);
+    form->addWidget(label("规则：", m_rulesBox), 2, 0);
+    form->addWidget(m_rulesBox, 2, 1);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
@@ -105,7 +113,7 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    tabOrder << ok << cancel << m_depthEdit << m_limitBox << m_drawPliesBox << m_repetitionCheck;
+    tabOrder << ok << cancel << m_depthEdit << m_limitBox << m_drawPliesBox << m_repetitionCheck << m_rulesBox;
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -130,6 +138,7 @@ void CSetDialog::ShowValues(const GameSettingsValues& values)
     const int plies = m_drawPliesBox->findData(values.m_drawPlies);
     m_drawPliesBox->setCurrentIndex(plies >= 0 ? plies : 0);
     m_repetitionCheck->setChecked(values.m_repetition);
+    m_rulesBox->setCurrentIndex(std::max(0, m_rulesBox->findData(static_cast<int>(values.m_rules))));
 }
 
 GameSettingsValues CSetDialog::ReadValues() const
@@ -141,6 +150,7 @@ GameSettingsValues CSetDialog::ReadValues() const
     values.m_timeLimit = m_limitBox->currentData().toInt();
     values.m_drawPlies = m_drawPliesBox->currentData().toInt();
     values.m_repetition = m_repetitionCheck->isChecked();
+    values.m_rules = static_cast<RuleSet>(m_rulesBox->currentData().toInt());
     return values;
 }
 

@@ -4,7 +4,8 @@
 // The mode buttons and the engine buttons are two separate exclusive
 // groups, so exactly one of each is checked whenever the dialog shows.
 // The depth is a spin box over the engines' base depths 1..10, so no text
-// can become a depth without a word.
+// can become a depth without a word. The rule set chosen here takes effect
+// with the next game.
 
 #include "game/gamesettings.h"
 
@@ -40,6 +41,8 @@ public:
     // Control numbers of the draw rules: the ply list and the repetition box.
     static constexpr int DrawPliesBox = 1014;
     static constexpr int RepetitionCheck = 1015;
+    // Control number of the rule-set list (this game's rules, Taiwan rules).
+    static constexpr int RulesBox = 1016;
 
 private:
     QButtonGroup* m_modeGroup = nullptr;
@@ -48,4 +51,5 @@ private:
     QComboBox* m_limitBox = nullptr;
     QComboBox* m_drawPliesBox = nullptr;
     QCheckBox* m_repetitionCheck = nullptr;
+    QComboBox* m_rulesBox = nullptr;
 };

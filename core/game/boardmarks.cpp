@@ -16,7 +16,7 @@ BoardMarks MarksOf(const GameContext& game)
         marks.lifted = lift.row * BoardCols + lift.col;
         for (int row = 0; row < BoardRows; ++row)
             for (int col = 0; col < BoardCols; ++col)
-                if (CMoveGenerator::IsLegal(game.state.board, lift.col, lift.row, col, row, false))
+                if (CMoveGenerator::IsLegal(game.state.board, lift.col, lift.row, col, row, false, game.state.rules))
                     marks.targets |= 1u << (row * BoardCols + col);
     }
     if (game.lastTurnMarked) {

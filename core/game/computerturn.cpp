@@ -1,6 +1,9 @@
 // The computer's turn: search on the worker, choice and landing on the window thread.
 #include "computerturn.h"
 
+#include "../rules/actions.h"
+#include "../rules/ruletables.h"
+
 using namespace gametext;
 
 bool ChoosesSecondMove(const MoveRecord& best, const MoveRecord& second, const CStack& ring, bool trapActive, int r)
@@ -210,7 +213,8 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     if (takeSecond && move.piece != FlipMark
         && (move.fromCol >= BoardCols || move.toCol >= BoardCols || move.fromRow >= BoardRows
             || move.toRow >= BoardRows || s.board[move.fromRow][move.fromCol].piece == 0
-            || !CMoveGenerator::IsLegal(s.board, move.fromCol, move.fromRow, move.toCol, move.toRow, false))) {
+            || !CMoveGenerator::IsLegal(s.board, move.fromCol, move.fromRow, move.toCol, move.toRow, false,
+                                        s.rules))) {
         move = best;
     }
     report.chosen = move;
@@ -268,6 +272,12 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     if (!flipped)
         return false;
     const StackEntry& taken = m_game.position->m_stack.Last();
+    if (s.sideUndecided && FirstFlipChoosesColour(s.rules, false)) {
+        // The computer's first flip gives it the colour of the piece shown.
+        s.humanSide = IsWhitePiece(s.board[taken.fromRow][taken.fromCol].piece) ? Black : White;
+        m_game.engine->SetOppSide(s.humanSide);
+        s.sideUndecided = false;
+    }
     m_game.LogLastAction(true, FlipValue(safe, taken.fromCol, taken.fromRow, pass), m_turnMillis);
     m_game.sounds.PlayIfChecked(0);
     m_game.ShowCounts();
@@ -283,6 +293,8 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     m_game.lastTurn.col = flip.fromCol;
     m_game.lastTurn.row = flip.fromRow;
     m_game.lastTurnMarked = true;
+    if (RulesOf(s.rules).noActionLoses && m_gameEndCheck)
+        m_gameEndCheck(s.humanSide);   // last: a decided game starts the next one
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
 
     void SetSynchronous(bool on) { m_synchronous = on; }
     void SetTurnHookForTest(TurnHook hook) { m_hook = std::move(hook); }
+    // The controller's end-of-game test (the argument moves next), run after
+    // the computer's flip where a side without a legal action loses.
+    void SetGameEndCheck(std::function<bool(Side)> check) { m_gameEndCheck = std::move(check); }
     // The statistics line while a threaded search runs longer than half a
     // second: the seconds so far, renewed every half second.
     void ShowThinkingTime();
@@ -90,6 +93,7 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     TurnHook m_hook;
+    std::function<bool(Side)> m_gameEndCheck;
     std::unique_ptr<CTimedTurn> m_timed;
     std::string m_cutLine;   // the analysis line of a cut turn, else empty
     // The value and whole time of the turn landing now, for the log.

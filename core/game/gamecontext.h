@@ -86,7 +86,7 @@ struct GameContext {
     // The action just pushed onto the take-back ring joins the log.
     void LogLastAction(bool byComputer, int value = 0, int millis = 0);
     // A new log from the game as it stands before its first action.
-    void StartLog() { log.Reset(GameDeal{state.board, state.humanSide, state.sideUndecided}); }
+    void StartLog() { log.Reset(GameDeal{state.board, state.humanSide, state.sideUndecided, state.rules}); }
 
     void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
     // The statistics line of a search (a computer turn or a hint) started at

@@ -9,6 +9,7 @@
 #include "settingscommands.h"
 #include "takeback.h"
 
+#include "../rules/ruletables.h"
 #include "../search/enginefactory.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ CGameController::CGameController(CGameView& view)
 {
     std::error_code ec;
     m_game.sounds.SetStartDir(std::filesystem::current_path(ec));
+    m_computer.SetGameEndCheck([this](Side toMove) { return CheckGameOver(toMove); });
 }
 
 void CGameController::Initialise()
@@ -42,6 +44,7 @@ std::unique_ptr<CSearchEngine> CGameController::ExchangeEngine(std::unique_ptr<C
     if (m_game.engine) {
         m_game.engine->SetPosition(m_game.position.get());
         m_game.engine->SetEvaluator(m_game.evaluator.get());
+        m_game.engine->SetRules(m_game.state.rules);
     }
     return old;
 }
@@ -88,6 +91,9 @@ void CGameController::StartGame()
     m_computer.Join();
     m_computer.DropPending();   // a turn of the old game never lands in the new one
     ForgetMarks();
+    // The rules chosen in the settings take effect with each new game.
+    s.rules = m_settings.m_rules;
+    m_game.evaluator->SetRules(s.rules);
     CreateEngine();
     s.celebrating = false;
     m_game.fireworks.Stop();
@@ -100,7 +106,7 @@ void CGameController::StartGame()
     s.humanToMove = true;
     if (s.mode == Melee)
         s.humanSide = White;
-    m_game.view.SetTitle(TitleOfMode(s.mode));
+    m_game.view.SetTitle(TitleOfGame(s.mode, s.rules));
     RebuildPieceListsFrom(s.board, *m_game.position);
     m_game.StartLog();
     m_game.ApplyDepthRule();
@@ -179,7 +185,10 @@ void CGameController::OnBoardClick(int x, int y)
     const bool acted = result == PointerResult::Moved || result == PointerResult::Flipped;
     if (acted)
         m_game.LogLastAction(false);
-    if (result == PointerResult::Moved && CheckGameOver())
+    // A flip ends a game only where having no action loses.
+    const bool judged = result == PointerResult::Moved
+        || (result == PointerResult::Flipped && RulesOf(s.rules).noActionLoses);
+    if (judged && CheckGameOver(1 - s.SideToMove()))
         return;
     if (acted) {
         if (DrawnBy(before, 1 - s.SideToMove()))
@@ -222,7 +231,7 @@ void CGameController::LandFlyingPiece()
 {
     const int before = m_game.Material();
     m_computer.Land();
-    if (!CheckGameOver() && !DrawnBy(before, m_game.state.humanSide))
+    if (!CheckGameOver(m_game.state.humanSide) && !DrawnBy(before, m_game.state.humanSide))
         m_computer.EndTurn();
 }
 
@@ -234,9 +243,9 @@ bool CGameController::DrawnBy(int materialBefore, Side toMove)
     return true;
 }
 
-bool CGameController::CheckGameOver()
+bool CGameController::CheckGameOver(Side toMove)
 {
-    const GameEnd end = JudgeGameEnd(m_game);
+    const GameEnd end = JudgeGameEnd(m_game, toMove);
     if (end == GameEnd::NextGame)
         StartNextGame();
     return end != GameEnd::None;
@@ -355,7 +364,8 @@ void CGameController::OnSaveRecord()
 {
     if (!RefuseWhileThinking())
         SaveGameRecordCommand(m_game, GameFileSettings{m_game.state.mode, m_settings.m_engineIndex,
-                                          m_game.state.baseDepth, m_game.state.difficulty, m_game.drawRules});
+                                          m_game.state.baseDepth, m_game.state.difficulty, m_game.drawRules,
+                                          m_game.state.rules});
 }
 
 void CGameController::OnLoadRecord()

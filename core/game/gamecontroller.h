@@ -140,6 +140,8 @@ public:
     // The computer's thinking-time limit in seconds, 0 for none (clamped to
     // 0..30); from the next turn on.
     void SetTimeLimit(int seconds) { m_game.state.timeLimit = std::clamp(seconds, 0, 30); }
+    // The rule set of the next game (the settings' choice).
+    void SetRules(RuleSet rules) { m_settings.m_rules = rules; }
     // The level and base depth of the computer's next turns, with the depth
     // rule applied to the current engine at once.
     void SetLevel(int difficulty, int baseDepth);
@@ -195,7 +197,7 @@ private:
     void HandOverAfterHuman(bool moved);
     // A side with no piece left: the message, and a new game or the
     // fireworks. True when the game ended.
-    bool CheckGameOver();
+    bool CheckGameOver(Side toMove);
     // Records the action just played (toMove moves next); true when it drew
     // the game, which then shows the draw and starts the next game.
     bool DrawnBy(int materialBefore, Side toMove);

@@ -1,13 +1,19 @@
 // Judging a game over by the pieces left or the draw rules, and its message.
 #include "gameend.h"
 
+#include "../rules/actions.h"
+#include "../rules/ruletables.h"
+
 using namespace gametext;
 
-GameEnd JudgeGameEnd(GameContext& game)
+GameEnd JudgeGameEnd(GameContext& game, Side toMove)
 {
     const CPosition& gen = *game.position;
-    const bool blackLost = gen.m_blackDown.IsEmpty() && gen.m_blackUp.IsEmpty();
-    const bool whiteLost = gen.m_whiteDown.IsEmpty() && gen.m_whiteUp.IsEmpty();
+    bool blackLost = gen.m_blackDown.IsEmpty() && gen.m_blackUp.IsEmpty();
+    bool whiteLost = gen.m_whiteDown.IsEmpty() && gen.m_whiteUp.IsEmpty();
+    const RuleSet rules = game.state.rules;
+    if (!blackLost && !whiteLost && RulesOf(rules).noActionLoses && !HasLegalAction(game.state.board, toMove, rules))
+        (toMove == White ? whiteLost : blackLost) = true;
     if (game.state.mode == HumanVsHuman) {
         if (!blackLost && !whiteLost)
             return GameEnd::None;

@@ -1,6 +1,7 @@
 #pragma once
 // The end of a game: by its pieces (a side with no piece left, face up or
-// face down, has lost) or by the draw rules. Shows the message with its
+// face down, has lost), under rules that say so by the side to move having
+// no legal action, or by the draw rules. Shows the message with its
 // sound and counts the result; a human win starts the fireworks, any other
 // end wants the next game.
 
@@ -12,7 +13,8 @@ enum class GameEnd {
     Fireworks,   // the human won; the next game follows the fireworks
 };
 
-GameEnd JudgeGameEnd(GameContext& game);
+// toMove moves next.
+GameEnd JudgeGameEnd(GameContext& game, Side toMove);
 
 // Records the action just played with the draw rules (a flip or capture,
 // seen in the material, is progress; toMove moves next). A draw shows its

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -68,9 +69,11 @@ bool ParseInt(std::string_view s, int low, int high, int& value)
 }
 
 // The header's keys in order; each must come once.
-enum HeaderKey { Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, DrawPlies, Repetition, KeyCount };
+enum HeaderKey { Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, DrawPlies, Repetition, Rules, KeyCount };
 constexpr std::array<const char*, KeyCount> KeyNames = {"Duvora-Game", "Mode", "Human", "Colour-Chosen", "Engine",
-    "Depth", "Difficulty", "Draw-Plies", "Repetition"};
+    "Depth", "Difficulty", "Draw-Plies", "Repetition", "Rules"};
+// Files written before the rule sets have no Rules key.
+constexpr bool KeyOptional(int key) { return key == Rules; }
 
 bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, GameDeal& deal, std::string& error)
 {
@@ -95,6 +98,12 @@ bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, Game
             : -1;
         break;
     case Repetition: n = IndexOf(OffOn, value); s.drawRules.repetition = n == 1; break;
+    case Rules:
+        if (const std::optional<RuleSet> rules = ParseRuleSet(value)) {
+            s.rules = *rules;
+            n = 0;
+        }
+        break;
     default: break;
     }
     if (n < 0) {
@@ -189,7 +198,8 @@ std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log
         << KeyNames[Depth] << ": " << settings.baseDepth << '\n'
         << KeyNames[Difficulty] << ": " << DifficultyNames[static_cast<std::size_t>(settings.difficulty)] << '\n'
         << KeyNames[DrawPlies] << ": " << settings.drawRules.noProgressPlies << '\n'
-        << KeyNames[Repetition] << ": " << OffOn[settings.drawRules.repetition ? 1 : 0] << "\n\n";
+        << KeyNames[Repetition] << ": " << OffOn[settings.drawRules.repetition ? 1 : 0] << '\n'
+        << KeyNames[Rules] << ": " << RuleSetName(deal.rules) << "\n\n";
     for (int row = 0; row < BoardRows; ++row)
         out << FormatRecordRow(deal.board, row);
     out << '\n';
@@ -239,7 +249,7 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
             return fail(i, error);
     }
     for (int k = 0; k < KeyCount; ++k)
-        if (!seen[k])
+        if (!seen[k] && !KeyOptional(k))
             return fail(i, std::string("文件头缺少 ") + KeyNames[k]);
 
     // The dealt board.
@@ -251,13 +261,14 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
         if (!ParseBoardLine(lines[i], row, deal.board, pieces, error))
             return fail(i, error);
     }
+    deal.rules = file.settings.rules;
     file.log.Reset(deal);
 
     // The entries, played as they come.
     Board board = deal.board;
     CPosition position;
     position.RebuildPieceLists(board);
-    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true};
+    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true, deal.rules};
     for (; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;

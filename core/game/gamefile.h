@@ -15,7 +15,9 @@
 //   Difficulty: medium
 //   Draw-Plies: 60
 //   Repetition: on
+//   Rules: duvora
 //
+// A file without the Rules key is a game of this game's own rules.
 // Reading checks every line, replaying the actions on the dealt board, so a
 // broken file is refused whole with the number of its first bad line.
 
@@ -33,6 +35,7 @@ struct GameFileSettings {
     int baseDepth = 5;
     int difficulty = 1;
     DrawRules drawRules;
+    RuleSet rules = RuleSet::Duvora;
 };
 
 struct GameFile {

@@ -5,17 +5,19 @@
 // through a loaded game). Swaps of sides are kept too: they change whose
 // turn it is and which colour the take-back ring records.
 
+#include "../rules/ruleset.h"
 #include "../rules/types.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The board and turn of a game before its first action.
+// The board and turn of a game before its first action, and its rules.
 struct GameDeal {
     Board board = {};
     Side humanSide = Black;
     bool sideUndecided = true;
+    RuleSet rules = RuleSet::Duvora;
 };
 
 struct LoggedAction {

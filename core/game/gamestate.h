@@ -3,6 +3,7 @@
 // The controller owns the one instance and changes it only on the window
 // thread; callers get it read-only through CGameController::State().
 
+#include "../rules/ruleset.h"
 #include "../rules/types.h"
 
 constexpr Side NoWinner = -1;
@@ -46,6 +47,7 @@ struct GameState {
     int difficulty = 1;          // 0 easy, 1 medium, 2 hard
     int baseDepth = 5;
     int timeLimit = 3;           // the computer's thinking-time limit in seconds, 0 none
+    RuleSet rules = RuleSet::Duvora;   // the rules of the game in progress, fixed at its start
     bool demoOn = false;
     bool celebrating = false;    // the fireworks of a human win are running
     LiftState lift;

@@ -35,6 +35,14 @@ const char* TitleOfMode(int mode)
     return "Duvora:人人大战";
 }
 
+std::string TitleOfGame(int mode, RuleSet rules)
+{
+    std::string title = TitleOfMode(mode);
+    if (rules == RuleSet::Tcga)
+        title += TaiwanTitleSuffix;
+    return title;
+}
+
 std::string CountLine(const char* prefix, const CLList& list, int firstCode)
 {
     static const char* const items[7] = {

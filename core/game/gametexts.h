@@ -3,6 +3,7 @@
 // the functions that format them (UTF-8, exactly as the player reads them).
 
 #include "../rules/llist.h"
+#include "../rules/ruleset.h"
 #include "../rules/types.h"
 
 #include <string>
@@ -35,6 +36,7 @@ inline constexpr const char* DrawCountdown = "，距和棋还有%d步";
 inline constexpr const char* WelcomeText = "欢迎使用本系统，祝您旗开得胜！";
 inline constexpr const char* GameFileError = "棋谱文件第%d行有误：%s";
 inline constexpr const char* GameFileApplied = "已按棋谱设置参数";
+inline constexpr const char* TaiwanTitleSuffix = "（台湾规则）";
 // The move list's legend.
 inline constexpr const char* MoveListLegend =
     "列 a–h 自左向右，行 1–4 自下而上；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，"
@@ -48,6 +50,8 @@ const char* TurnText(Side side);
 std::string StatusText(bool colourKnown, bool againstComputer, Side humanSide, Side toMove);
 // The window title of a game mode.
 const char* TitleOfMode(int mode);
+// The window title of a game of this mode under these rules.
+std::string TitleOfGame(int mode, RuleSet rules);
 // One count panel line: the prefix, then each kind's count in the list.
 std::string CountLine(const char* prefix, const CLList& list, int firstCode);
 // "共访问%d个结点,花费%.3f秒" of a turn that took milliseconds.

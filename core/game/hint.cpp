@@ -44,6 +44,7 @@ void CHint::Start(int engineIndex)
     m_setup.player = s.humanSide;
     m_setup.difficulty = s.difficulty;
     m_setup.baseDepth = s.baseDepth;
+    m_setup.rules = s.rules;
     m_setup.limitMs = static_cast<unsigned>(std::max(0, s.timeLimit)) * 1000u;
     m_setup.tick = m_game.tick;
     m_setup.t0 = m_game.tick();
@@ -120,6 +121,8 @@ std::unique_ptr<CHint::PassObjects> CHint::Enter()
     RebuildPieceListsFrom(m_setup.board, objects->position);
     objects->engine->SetPosition(&objects->position);
     objects->engine->SetEvaluator(&objects->evaluator);
+    objects->engine->SetRules(m_setup.rules);
+    objects->evaluator.SetRules(m_setup.rules);
     std::lock_guard lock(m_mutex);
     if (m_halted)
         return nullptr;

@@ -66,6 +66,7 @@ private:
         Side player = Black;
         int difficulty = 0;
         int baseDepth = 0;
+        RuleSet rules = RuleSet::Duvora;
         unsigned limitMs = 0;
         std::uint32_t t0 = 0;
         std::function<std::uint32_t()> tick;

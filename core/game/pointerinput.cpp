@@ -45,7 +45,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
 {
     GameState& s = m_game.state;
     LiftState& lift = s.lift;
-    if (!CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false))
+    if (!CMoveGenerator::IsLegal(s.board, lift.col, lift.row, to.col, to.row, false, s.rules))
         return PointerResult::Refused;
     CPosition& gen = *m_game.position;
     const PieceCode moving = s.board[lift.row][lift.col].piece;

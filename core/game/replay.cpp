@@ -1,6 +1,7 @@
 // Playing a game's log again from its deal.
 #include "replay.h"
 
+#include "../rules/actions.h"
 #include "../rules/movegenerator.h"
 #include "../rules/position.h"
 
@@ -22,7 +23,7 @@ std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const Re
         return "不是该走的一方的棋子";
     if (board[entry.toRow][entry.toCol].piece != entry.captured)
         return entry.captured == 0 ? "目标格有棋子，应记作吃子" : "目标格没有可吃的棋子";
-    if (!CMoveGenerator::IsLegal(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow, false))
+    if (!CMoveGenerator::IsLegal(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow, false, turn.rules))
         return "这一步不合规则";
     return {};
 }
@@ -38,8 +39,8 @@ void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, Re
         position.m_stack.PushFlip(MakeSquare(entry.fromCol, entry.fromRow), entry.ringSide);
         board[entry.fromRow][entry.fromCol].cover = FaceUp;
         position.PieceRevealed(entry.piece);
-        if (!entry.byComputer && turn.sideUndecided) {
-            turn.humanSide = entry.ActingSide();
+        if (turn.sideUndecided && FirstFlipChoosesColour(turn.rules, !entry.byComputer)) {
+            turn.humanSide = entry.byComputer ? 1 - entry.ActingSide() : entry.ActingSide();
             turn.sideUndecided = false;
         }
     } else {
@@ -56,7 +57,7 @@ ReplayTurn ReplayLog(const CGameLog& log, std::size_t count, Board& board, CPosi
     const DrawRules& rules)
 {
     const GameDeal& deal = log.Deal();
-    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true};
+    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true, deal.rules};
     board = deal.board;
     position.RebuildPieceLists(board);
     watch.Reset(board, turn.SideToMove());

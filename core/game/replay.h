@@ -14,11 +14,12 @@
 
 class CPosition;
 
-// Whose turn it is, and whose colour the human plays.
+// Whose turn it is, whose colour the human plays, and the game's rules.
 struct ReplayTurn {
     Side humanSide = Black;
     bool sideUndecided = true;
     bool humanToMove = true;
+    RuleSet rules = RuleSet::Duvora;
 
     Side SideToMove() const { return humanToMove ? humanSide : 1 - humanSide; }
 };

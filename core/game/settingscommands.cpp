@@ -28,4 +28,5 @@ void ApplyGameFileSettings(GameContext& game, const GameFileSettings& file, Game
     game.state.difficulty = file.difficulty;
     game.state.baseDepth = file.baseDepth;
     game.drawRules = file.drawRules;
+    settings.m_rules = file.rules;
 }

@@ -60,12 +60,19 @@ inline BoardSets SetsOf(const Board& board)
     return sets;
 }
 
-// Enemy pieces a piece of this kind may not take.
+// Enemy pieces a piece of this kind may not take, from the shorter list of
+// kinds: those it may not take, or all but those it may.
 inline Bitboard Untakeable(const BoardSets& s, const RuleTables& rules, int kind, int enemy)
 {
+    const Bitboard* k = s.kinds[enemy];
     Bitboard out = 0;
-    for (unsigned kinds = rules.Untakeable(kind); kinds != 0; kinds &= kinds - 1)
-        out |= s.kinds[enemy][std::countr_zero(kinds) + 1];
+    if (rules.untakeableByRights[kind]) {
+        for (unsigned kinds = rules.captureRights[kind]; kinds != 0; kinds &= kinds - 1)
+            out |= k[std::countr_zero(kinds) + 1];
+        return s.side[enemy] & ~out;
+    }
+    for (unsigned kinds = rules.untakeable[kind]; kinds != 0; kinds &= kinds - 1)
+        out |= k[std::countr_zero(kinds) + 1];
     return out;
 }
 

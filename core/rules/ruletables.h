@@ -24,13 +24,38 @@ struct RuleTables {
     // A side to move with no legal action has lost, whoever plays it
     // (otherwise only the computer loses so).
     bool noActionLoses;
+    // Derived from the capture rights (MakeRules): the enemy kinds a kind
+    // may not take, as the same bits, and whether they are fewer to name by
+    // the kinds it may take (the reach then takes the complement).
+    std::uint8_t untakeable[8];
+    bool untakeableByRights[8];
 
-    // Kinds of the enemy this kind may not take, as the same bits.
-    constexpr std::uint8_t Untakeable(int kind) const { return static_cast<std::uint8_t>(~captureRights[kind] & 0x7F); }
+    constexpr std::uint8_t Untakeable(int kind) const { return untakeable[kind]; }
     constexpr bool CarSlides() const { return motion[CarKind] == Motion::Slide; }
 };
 
-inline constexpr RuleTables DuvoraRules = {
+namespace ruletables_detail {
+
+constexpr int Bits(unsigned v)
+{
+    int n = 0;
+    for (; v != 0; v &= v - 1)
+        ++n;
+    return n;
+}
+
+constexpr RuleTables MakeRules(RuleTables t)
+{
+    for (int kind = 0; kind < 8; ++kind) {
+        t.untakeable[kind] = static_cast<std::uint8_t>(~t.captureRights[kind] & 0x7F);
+        t.untakeableByRights[kind] = Bits(t.captureRights[kind]) < Bits(t.untakeable[kind]);
+    }
+    return t;
+}
+
+} // namespace ruletables_detail
+
+inline constexpr RuleTables DuvoraRules = ruletables_detail::MakeRules({
     RuleSet::Duvora,
     {Motion::Step, Motion::Step, Motion::Step, Motion::Step, Motion::DiagonalStep, Motion::Slide, Motion::Jump,
      Motion::Step},
@@ -46,11 +71,13 @@ inline constexpr RuleTables DuvoraRules = {
     },
     false,
     false,
-};
+    {},
+    {},
+});
 
 // Rank King > Bishop > Elephant > Car > Horse > Canon > Pawn: a piece takes
 // equal or lower rank, but the King not the Pawn, and the Pawn the King.
-inline constexpr RuleTables TcgaRules = {
+inline constexpr RuleTables TcgaRules = ruletables_detail::MakeRules({
     RuleSet::Tcga,
     {Motion::Step, Motion::Step, Motion::Step, Motion::Step, Motion::Step, Motion::Step, Motion::Jump, Motion::Step},
     {
@@ -65,6 +92,8 @@ inline constexpr RuleTables TcgaRules = {
     },
     true,
     true,
-};
+    {},
+    {},
+});
 
 constexpr const RuleTables& RulesOf(RuleSet set) { return set == RuleSet::Tcga ? TcgaRules : DuvoraRules; }

@@ -86,6 +86,26 @@ TEST_F(Cli, MovesListsTheSideInGenerationOrder)
     EXPECT_EQ(json::parse(r.out)["moves"], json::parse("[[8,7,3,7,2],[8,7,3,6,3]]"));
 }
 
+TEST_F(Cli, RulesOptionChoosesTheRuleSet)
+{
+    // Under the Taiwan rules the corner Horse steps down and right, and a Car
+    // beside a White Elephant may not take it.
+    const std::string f = Position("rules.cm", White, {{0, 0, 4}, {7, 3, 8}});
+    RunResult r = RunCli("moves " + f + " --rules tcga");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"moves\":[[4,0,0,0,1],[4,0,0,1,0]]}\n");
+    r = RunCli("moves " + f + " --rules duvora");
+    EXPECT_EQ(r.out, "{\"moves\":[[4,0,0,1,1]]}\n");
+    const std::string car = Position("car-elephant.cm", White, {{0, 0, 5}, {1, 0, 10}});
+    r = RunCli("search " + car + " --engine alphabeta --depth 1 --rules tcga");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["best"]["to"], json::parse("[0,1]"));
+    r = RunCli("search " + car + " --engine alphabeta --depth 1");
+    EXPECT_EQ(json::parse(r.out)["best"]["to"], json::parse("[1,0]"));
+    // The evaluation sees the Taiwan relations: the Car no longer threatens.
+    EXPECT_NE(RunCli("eval " + car + " --to-move black --rules tcga").out, RunCli("eval " + car + " --to-move black").out);
+}
+
 TEST_F(Cli, EvalGivesTheValueForTheSideToMove)
 {
     const std::string f = Position("car.cm", White, {{0, 0, 5}});
@@ -158,6 +178,9 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
         "search " + good + " --engine hash --depth 3 --keys " + (m_dir / "no" / "keys.txt").string(),
         "search " + good + " --engine hash --depth 3 --keys",
         "bench --depth 1 --keys " + (m_dir / "keys.txt").string(),
+        "bench --rules chess",
+        "moves " + good + " --rules TCGA",
+        "search " + good + " --engine minimax --depth 3 --rules",
         "unknown",
         "",
     };

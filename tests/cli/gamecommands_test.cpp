@@ -149,6 +149,17 @@ TEST_F(GameCommands, SelfplayUnderALimitItNeverReachesPlaysTheSameGames)
     EXPECT_EQ(WithoutTimes(lines), WithoutTimes(free.lines));
 }
 
+TEST_F(GameCommands, SelfplayUnderTheTaiwanRulesPlaysOtherGames)
+{
+    const std::string args = "selfplay --games 2 --black combined/0 --white alphabeta/0 --seed 11 --max-plies 30";
+    const CliRun ours = RunGameCli(args);
+    const CliRun taiwan = RunGameCli(args + " --rules tcga");
+    ASSERT_EQ(taiwan.exitCode, 0) << taiwan.err;
+    ASSERT_EQ(taiwan.lines.size(), 3u);
+    EXPECT_EQ(WithoutTimes(RunGameCli(args + " --rules duvora").lines), WithoutTimes(ours.lines));
+    EXPECT_NE(WithoutTimes(taiwan.lines), WithoutTimes(ours.lines));
+}
+
 TEST_F(GameCommands, SelfplayWithTheSameSeedPlaysTheSameGames)
 {
     const std::string args = "selfplay --games 2 --black combined/0 --white alphabeta/0 --seed 11 --max-plies 30";
@@ -244,6 +255,8 @@ TEST_F(GameCommands, BadInputIsRefused)
         "play " + file + " --engine nosuch --base-depth 2 --level 0 --turns 1",
         "play " + bad + " --engine combined --base-depth 2 --level 0 --turns 1",
         "play " + (m_dir / "missing.cm").string() + " --engine combined --base-depth 2 --level 0 --turns 1",
+        "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --rules taiwan",
+        "play " + file + " --engine combined --base-depth 2 --level 0 --turns 1 --rules none",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);

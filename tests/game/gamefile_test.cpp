@@ -249,6 +249,58 @@ TEST_F(GameFileTest, AStepWithTheComputerToMovePlaysOnWithItsTurn)
     EXPECT_FALSE(m_game->GameLog().Reviewing());
 }
 
+TEST_F(GameFileTest, ATaiwanGameKeepsItsRulesAndAFileWithoutThemIsOurs)
+{
+    m_game->SetRules(RuleSet::Tcga);
+    m_game->OnEasy();
+    m_game->OnReplay();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NO_FATAL_FAILURE(PlayRound());
+    const auto path = m_dir / "taiwan.dvg";
+    Save(path);
+    const std::string text = ReadAll(path);
+    ASSERT_NE(text.find("\nRepetition: off\nRules: tcga\n\n"), std::string::npos) << text;
+    const Snapshot saved = Take();
+
+    // Opened while the settings say our rules: the file's rules come back.
+    m_game->SetRules(RuleSet::Duvora);
+    m_game->OnReplay();
+    Open(path);
+    EXPECT_EQ(m_game->State().rules, RuleSet::Tcga);
+    EXPECT_EQ(m_game->Settings().m_rules, RuleSet::Tcga);
+    EXPECT_EQ(m_view.m_title, "Duvora:人机大战（台湾规则）");
+    ASSERT_NO_FATAL_FAILURE(ExpectShows(saved));
+
+    // The same file without the key: a game of our rules (its actions are
+    // legal under both).
+    std::string old = text;
+    old.erase(old.find("Rules: tcga\n"), std::string("Rules: tcga\n").size());
+    WriteAll(m_dir / "old.dvg", old);
+    Open(m_dir / "old.dvg");
+    EXPECT_EQ(m_game->State().rules, RuleSet::Duvora);
+    EXPECT_EQ(m_view.m_title, "Duvora:人机大战");
+}
+
+TEST_F(GameFileTest, ATaiwanFileRefusesAMoveOnlyOurRulesAllow)
+{
+    // A White Car slides two squares: legal only under our rules.
+    StartOn(MakeBoard({{1, 0, WhiteCar}, {7, 3, BlackPawn}}), White, HumanVsHuman);
+    HumanMove(1, 0, 1, 2);   // b4-b2
+    const auto path = m_dir / "slide.dvg";
+    Save(path);
+    std::string text = ReadAll(path);
+    const std::size_t at = text.find("Rules: duvora");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string("Rules: duvora").size(), "Rules: tcga");
+    WriteAll(path, text);
+    const std::size_t messages = m_view.m_messages.size();
+    Open(path);
+    ASSERT_EQ(m_view.m_messages.size(), messages + 1) << text;
+    EXPECT_EQ(m_view.m_messages.back().text, "棋谱文件第17行有误：这一步不合规则");
+    EXPECT_EQ(m_game->State().rules, RuleSet::Duvora);
+    m_view.m_answers.clear();
+}
+
 // A small game between two people, saved, then broken line by line.
 class BrokenGameFileTest : public GameFileTest, public ::testing::WithParamInterface<int> {};
 
@@ -262,14 +314,15 @@ struct Breakage {
 const Breakage Breakages[] = {
     {"BadHeader", "Mode: two-players", "Mode: chess", 2},
     {"UnknownKey", "Depth: 5", "Depth: 5\nColour: red", 7},
-    {"UnknownPieceCode", "5  1  12 0", "5  1  15 0", 11},
-    {"UnknownPieceLetter", "a4=r", "a4=Z", 16},
-    {"ImpossibleDeal", "12 0  0  0  0  0  ", "12 0  12 0  12 0  ", 11},
-    {"EmptySquareFaceDown", "12 0  0  0  ", "12 0  0  1  ", 11},
-    {"IllegalAction", "a4-a3", "a4-b3", 17},
-    {"CaptureOfNothing", "a4-a3", "a4xa3", 17},
-    {"Truncated", "", "", 13},
-    {"HeaderOnly", "", "", 10},   // no blank line, no board: the first missing line
+    {"UnknownRules", "Rules: duvora", "Rules: chess", 10},
+    {"UnknownPieceCode", "5  1  12 0", "5  1  15 0", 12},
+    {"UnknownPieceLetter", "a4=r", "a4=Z", 17},
+    {"ImpossibleDeal", "12 0  0  0  0  0  ", "12 0  12 0  12 0  ", 12},
+    {"EmptySquareFaceDown", "12 0  0  0  ", "12 0  0  1  ", 12},
+    {"IllegalAction", "a4-a3", "a4-b3", 18},
+    {"CaptureOfNothing", "a4-a3", "a4xa3", 18},
+    {"Truncated", "", "", 14},
+    {"HeaderOnly", "", "", 11},   // no blank line, no board: the first missing line
 };
 
 TEST_P(BrokenGameFileTest, IsRefusedNamingTheLineAndTheGameStays)

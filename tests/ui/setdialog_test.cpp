@@ -171,6 +171,23 @@ private slots:
         QCOMPARE(dialog.ReadValues().m_repetition, repetition);
     }
 
+    void rulesShowAndReadBack()
+    {
+        CSetDialog dialog;
+        auto* box = dialog.findChild<QComboBox*>(QString::number(CSetDialog::RulesBox));
+        QVERIFY(box);
+        QCOMPARE(box->count(), 2);
+        GameSettingsValues values;
+        for (const RuleSet rules : {RuleSet::Tcga, RuleSet::Duvora}) {
+            values.m_rules = rules;
+            dialog.ShowValues(values);
+            QCOMPARE(box->currentText(), rules == RuleSet::Tcga ? QStringLiteral("台湾规则") : QStringLiteral("本游戏规则"));
+            QCOMPARE(dialog.ReadValues().m_rules, rules);
+        }
+        box->setCurrentIndex(1);
+        QCOMPARE(dialog.ReadValues().m_rules, RuleSet::Tcga);
+    }
+
     void theTwoGroupsAreIndependent()
     {
         CSetDialog dialog;
