@@ -195,14 +195,17 @@ std::string FenOf(const PublicPosition& position)
             fen += static_cast<char>('0' + empty);
     }
     fen += position.undecided ? " - " : position.toMove == White ? " r " : " b ";
+    // White first, each side in the letters' order (G A E R H C S).
     bool any = false;
-    for (int code = 1; code <= 14; ++code) {
-        if (position.pool[code] > 0) {
-            fen += FenLetterOfCode(code);
-            fen += std::to_string(position.pool[code]);
-            any = true;
+    for (const int first : {8, 1})
+        for (const int kind : {KingKind, BishopKind, ElephantKind, CarKind, HorseKind, CanonKind, PawnKind}) {
+            const int code = first + kind - 1;
+            if (position.pool[code] > 0) {
+                fen += FenLetterOfCode(code);
+                fen += std::to_string(position.pool[code]);
+                any = true;
+            }
         }
-    }
     if (!any)
         fen += '-';
     fen += ' ' + std::to_string(position.clock) + ' ' + std::to_string(position.moveNumber);

@@ -9,7 +9,8 @@
 // G A E R H C S (King, Bishop, Elephant, Car, Horse, Canon, Pawn), upper
 // case White, lower case Black, X face down, a digit a run of empty squares.
 // turn: r (White), b (Black), '-' before the first flip. pool: letter-count
-// pairs, '-' when empty. clock: plies since the last flip or capture.
+// pairs, White first, each side in the order G A E R H C S (zeros left
+// out, "-" when empty). clock: plies since the last flip or capture.
 //
 // Protocol squares: file a-h, rank digit 0-3 from the bottom (3 - row); a
 // move "c1c2", a flip the square twice "c1c1".
