@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::lock_guard lock(mutex);
             out.push_back(line);
         }, limits);
+        // The plainest engine unless the input asks for another: no tables to make.
         server.Handle("setoption name Level value 0");
+        server.Handle("setoption name Engine value alphabeta");
         const std::string_view text(reinterpret_cast<const char*>(data), size);
         std::size_t start = 0;
         while (start <= text.size()) {

@@ -240,9 +240,16 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
     std::atomic<bool> decided{false};
     std::mutex mutex;
 
-    const auto work = [&] {
-        std::unique_ptr<CMatchPlayer> a = makePlayer(0);
-        std::unique_ptr<CMatchPlayer> b = makePlayer(1);
+    // Every job's players are made here, one after the other, before any
+    // game starts (engines may write a shared key file when they are made).
+    const int jobs = std::max(1, std::min(options.jobs, options.games));
+    std::vector<std::unique_ptr<CMatchPlayer>> made;
+    for (int j = 0; j < 2 * jobs; ++j)
+        made.push_back(makePlayer(j % 2));
+
+    const auto work = [&](int job) {
+        CMatchPlayer* a = made[static_cast<std::size_t>(2 * job)].get();
+        CMatchPlayer* b = made[static_cast<std::size_t>(2 * job + 1)].get();
         while (!decided.load()) {
             const int g = next.fetch_add(1);
             if (g >= options.games)
@@ -258,7 +265,7 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
             const std::uint32_t seedA = options.seed * 2654435761u + static_cast<std::uint32_t>(g) * 2 + 1;
             setup.seeds[0] = record.aFirst ? seedA : seedA + 1;
             setup.seeds[1] = record.aFirst ? seedA + 1 : seedA;
-            CMatchPlayer* players[2] = {record.aFirst ? a.get() : b.get(), record.aFirst ? b.get() : a.get()};
+            CMatchPlayer* players[2] = {record.aFirst ? a : b, record.aFirst ? b : a};
             record.result = PlayMatchGame(setup, players);
             record.aScore = record.aFirst ? record.result.firstScore : 1.0 - record.result.firstScore;
             record.aColour = record.aFirst ? record.result.firstColour : 1 - record.result.firstColour;
@@ -279,11 +286,10 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
         }
     };
 
-    const int jobs = std::max(1, std::min(options.jobs, options.games));
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j)
-        threads.emplace_back(work);
-    work();
+        threads.emplace_back(work, j);
+    work(0);
     for (std::thread& t : threads)
         t.join();
 
