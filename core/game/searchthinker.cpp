@@ -24,6 +24,23 @@ ProtocolAction MoveAction(const MoveRecord& m)
     return ProtocolAction{false, m.fromCol, m.fromRow, m.toCol, m.toRow};
 }
 
+// The square the flip chooser would take from a pass (the first of the
+// highest values, safe flips before dangerous ones); empty when none.
+std::string FlipText(const FallbackPass& pass)
+{
+    const auto best = [](const FlipCandidate* list, int count) -> const FlipCandidate* {
+        const FlipCandidate* found = nullptr;
+        for (int i = 0; i < count; ++i)
+            if (!found || list[i].value > found->value)
+                found = &list[i];
+        return found;
+    };
+    const FlipCandidate* c = best(pass.safeFlips, pass.safeCount);
+    if (!c)
+        c = best(pass.dangerousFlips, pass.dangerousCount);
+    return c ? ProtocolActionText(ProtocolAction{true, c->col, c->row, c->col, c->row}) : std::string();
+}
+
 }  // namespace
 
 CSearchThinker::CSearchThinker(std::unique_ptr<CSearchEngine> engine, const ThinkerSetup& setup)
@@ -186,8 +203,8 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         line.score = pass.best.value == NoMoveValue ? 0 : pass.best.value;
         line.nodes = pass.evalsAfterSearch + pass.evals;
         line.ms = static_cast<long long>(TickMs() - t0);
-        if (pass.best.piece != FlipMark && pass.best.value != NoMoveValue)
-            line.pv = ProtocolActionText(MoveAction(pass.best));
+        const bool flips = pass.best.piece == FlipMark || pass.best.value == NoMoveValue;
+        line.pv = flips ? FlipText(pass) : ProtocolActionText(MoveAction(pass.best));
         info(line);
     };
 
