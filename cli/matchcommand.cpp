@@ -55,8 +55,6 @@ int RunMatchCommand(const MatchCliOptions& o)
     const std::optional<RuleSet> rules = ParseRuleSet(o.rules);
     if (!rules)
         throw CCliError("--rules must be duvora or tcga, got '" + o.rules + "'");
-    if (!RulesPlayable(*rules))
-        throw CCliError("rules '" + o.rules + "' are not available in this build");
     options.rules = *rules;
     if (o.games < 1)
         throw CCliError("--games must be at least 1");

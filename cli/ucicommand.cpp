@@ -12,8 +12,6 @@ int RunUci(const std::string& rules)
     const std::optional<RuleSet> ruleSet = ParseRuleSet(rules);
     if (!ruleSet)
         throw CCliError("--rules must be duvora or tcga, got '" + rules + "'");
-    if (!RulesPlayable(*ruleSet))
-        throw CCliError("rules '" + rules + "' are not available in this build");
     std::ios::sync_with_stdio(false);
     CUciServer server([](const std::string& line) { std::cout << line << '\n' << std::flush; });
     if (*ruleSet != RuleSet::Duvora)

@@ -1,6 +1,7 @@
 // The public position, its FEN and the protocol's move notation.
 #include "publicposition.h"
 
+#include "../rules/actions.h"
 #include "../rules/movegenerator.h"
 
 #include <charconv>
@@ -249,7 +250,7 @@ Board PlacePool(const PublicPosition& position)
     return board;
 }
 
-bool IsLegalAction(RuleSet /*rules*/, const PublicPosition& position, const ProtocolAction& action)
+bool IsLegalAction(RuleSet rules, const PublicPosition& position, const ProtocolAction& action)
 {
     if (!InBoard(action.fromCol, action.fromRow) || !InBoard(action.toCol, action.toRow))
         return false;
@@ -259,22 +260,15 @@ bool IsLegalAction(RuleSet /*rules*/, const PublicPosition& position, const Prot
     if (position.undecided || from.cover == FaceDown || !CMoveGenerator::BelongsTo(from.piece, position.toMove))
         return false;
     return CMoveGenerator::IsLegal(PlacePool(position), action.fromCol, action.fromRow, action.toCol, action.toRow,
-        false);
+        false, rules);
 }
 
-bool HasLegalAction(RuleSet /*rules*/, const PublicPosition& position)
+bool HasLegalAction(RuleSet rules, const PublicPosition& position)
 {
     for (int code = 1; code <= 14; ++code)
         if (position.pool[code] > 0)
             return true;   // a flip
-    if (position.undecided)
-        return false;
-    CMoveGenerator generator;
-    const int n = generator.Generate(PlacePool(position), 1, 1, 1 - position.toMove);
-    for (int i = 0; i < n; ++i)
-        if (generator.m_moves[1][i].piece != FlipMark)
-            return true;
-    return false;
+    return !position.undecided && HasLegalAction(PlacePool(position), position.toMove, rules);
 }
 
 bool PlayPublicMove(RuleSet rules, PublicPosition& position, const ProtocolAction& action, std::string& error)

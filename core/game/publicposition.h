@@ -50,10 +50,6 @@ struct ProtocolPosition {
     PublicPosition current;   // start with the moves played
 };
 
-// Whether this build plays the rule set (the Taiwan rules come with their
-// move tables).
-constexpr bool RulesPlayable(RuleSet rules) { return rules == RuleSet::Duvora; }
-
 std::string ProtocolSquare(int col, int row);
 std::string ProtocolActionText(const ProtocolAction& action);
 std::optional<ProtocolAction> ParseProtocolAction(std::string_view text);

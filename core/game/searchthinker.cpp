@@ -50,6 +50,8 @@ CSearchThinker::CSearchThinker(std::unique_ptr<CSearchEngine> engine, const Thin
 {
     m_engine->SetPosition(&m_position);
     m_engine->SetEvaluator(&m_evaluator);
+    m_engine->SetRules(setup.rules);
+    m_evaluator.SetRules(setup.rules);
 }
 
 void CSearchThinker::NewGame(std::uint32_t seed)
@@ -62,6 +64,7 @@ void CSearchThinker::NewGame(std::uint32_t seed)
     m_engine->Plan().Clear();
     m_engine->SetPosition(&m_position);
     m_engine->SetEvaluator(&m_evaluator);
+    m_engine->SetRules(m_setup.rules);
 }
 
 std::string CSearchThinker::Ignored() const
@@ -160,7 +163,8 @@ ThinkResult CSearchThinker::Choose(const Board& board, Side side, const Fallback
     if (takeSecond && move.piece != FlipMark
         && (move.fromCol >= BoardCols || move.toCol >= BoardCols || move.fromRow >= BoardRows
             || move.toRow >= BoardRows || board[move.fromRow][move.fromCol].piece == 0
-            || !CMoveGenerator::IsLegal(board, move.fromCol, move.fromRow, move.toCol, move.toRow, false))) {
+            || !CMoveGenerator::IsLegal(board, move.fromCol, move.fromRow, move.toCol, move.toRow, false,
+                m_setup.rules))) {
         move = best;
     }
     result.value = move.value;

@@ -197,8 +197,6 @@ void CUciServer::SetOption(const std::vector<std::string_view>& words)
         const std::optional<RuleSet> rules = ParseRuleSet(value);
         if (!rules)
             return bad();
-        if (!RulesPlayable(*rules))
-            return Error("rules '" + value + "' are not available in this build");
         m_rules = *rules;
     } else if (SameWord(name, "Engine")) {
         if (!IsThinkerName(value))
