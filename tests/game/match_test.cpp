@@ -6,6 +6,8 @@
 #include "game/matchstats.h"
 #include "game/uciplayer.h"
 
+#include "rules/movegenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -134,6 +136,39 @@ TEST(Match, PairsShareTheDealAndTheFirstSquareWithTheFirstMoveSwapped)
             << "line " << line << ": " << error;
         EXPECT_EQ(file.log.Entries().size(), r.result.log.Entries().size());
     }
+}
+
+TEST(Match, UnderTaiwanRulesEveryMoveOfOurEnginesIsATaiwanMove)
+{
+    MatchOptions options;
+    options.rules = RuleSet::Tcga;
+    options.games = 2;
+    options.seed = 8;
+    options.maxPlies = 120;
+    const auto make = [](int which) {
+        ThinkerSetup setup;
+        setup.rules = RuleSet::Tcga;
+        setup.level = 0;
+        std::string error;
+        return std::unique_ptr<CMatchPlayer>(std::make_unique<CThinkerPlayer>(
+            MakeThinker(which == 0 ? "combined" : "history", setup, error), TurnBudget{0, 0, 1}));
+    };
+    int moves = 0;
+    for (const MatchGameRecord& r : RunMatch(options, make, {})) {
+        EXPECT_TRUE(r.result.badPosition.empty()) << r.result.reason << " " << r.result.badPosition;
+        Board board = r.result.log.Deal().board;
+        for (const LoggedAction& a : r.result.log.Entries()) {
+            if (a.kind == LoggedAction::Flip) {
+                board[a.fromRow][a.fromCol].cover = FaceUp;
+                continue;
+            }
+            ++moves;
+            EXPECT_TRUE(CMoveGenerator::IsLegal(board, a.fromCol, a.fromRow, a.toCol, a.toRow, false, RuleSet::Tcga));
+            board[a.toRow][a.toCol] = board[a.fromRow][a.fromCol];
+            board[a.fromRow][a.fromCol] = BoardCell{};
+        }
+    }
+    EXPECT_GT(moves, 10);
 }
 
 TEST(Match, SameSeedSameGames)

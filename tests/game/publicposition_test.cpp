@@ -174,6 +174,33 @@ TEST(PositionCommand, PlaysTheQuietMovesAndRefusesBadOnes)
     }
 }
 
+TEST(LegalActions, FollowTheRuleSet)
+{
+    const struct {
+        const char* fen;
+        const char* move;
+        bool duvora, tcga;
+    } cases[] = {
+        {"8/2H5/8/8 r - 0 1", "c2d3", true, false},   // a Horse steps aslant only under ours
+        {"8/2H5/8/8 r - 0 1", "c2c3", false, true},
+        {"R7/8/8/8 r - 0 1", "a3c3", true, false},    // a Car slides only under ours
+        {"R7/8/8/8 r - 0 1", "a3b3", true, true},
+        {"8/8/8/gs6 r - 0 1", "a0b0", false, false},  // not White's pieces
+        {"8/8/8/gs6 b - 0 1", "a0b0", false, false},  // a King never takes a Pawn
+        {"8/8/8/gs6 b - 0 1", "b0b1", true, true},
+        {"X7/8/8/8 r s1 0 1", "a3a3", true, true},
+    };
+    for (const auto& c : cases) {
+        PublicPosition p;
+        std::string error;
+        ASSERT_TRUE(ParseFen(c.fen, p, error)) << c.fen << ": " << error;
+        const auto action = ParseProtocolAction(c.move);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(IsLegalAction(RuleSet::Duvora, p, *action), c.duvora) << c.fen << " " << c.move;
+        EXPECT_EQ(IsLegalAction(RuleSet::Tcga, p, *action), c.tcga) << c.fen << " " << c.move;
+    }
+}
+
 TEST(LegalActions, BeforeTheFirstFlipOnlyFlips)
 {
     PublicPosition p;
@@ -195,7 +222,7 @@ TEST(HiddenPieces, NeverChangeAnEnginesAnswer)
 {
     std::mt19937 random(17);
     int positions = 0;
-    for (int trial = 0; trial < 40 && positions < 12; ++trial) {
+    for (int trial = 0; trial < 44 && positions < 16; ++trial) {
         // A random deal with some pieces turned up and some taken.
         std::vector<PieceCode> pieces;
         for (int code = 1; code <= 14; ++code)
@@ -208,6 +235,19 @@ TEST(HiddenPieces, NeverChangeAnEnginesAnswer)
             if (roll < 3)
                 continue;   // empty
             board[sq / 8][sq % 8] = BoardCell{pieces[static_cast<std::size_t>(sq)], roll < 6 ? FaceDown : FaceUp};
+        }
+        if (trial >= 40) {
+            // A lone face-up Car with face-down pieces in its row and column,
+            // one of them a Car of its colour: the chariot plan's room.
+            const PieceCode car = trial % 2 ? WhiteCar : BlackCar;
+            board = Board{};
+            board[1][3] = BoardCell{car, FaceUp};
+            board[1][6] = BoardCell{car, FaceDown};
+            board[1][0] = BoardCell{static_cast<PieceCode>(car == WhiteCar ? BlackHorse : WhiteHorse), FaceDown};
+            board[3][3] = BoardCell{static_cast<PieceCode>(car == WhiteCar ? WhitePawn : BlackPawn), FaceDown};
+            board[0][0] = BoardCell{static_cast<PieceCode>(car == WhiteCar ? BlackKing : WhiteKing), FaceUp};
+            board[3][7] = BoardCell{static_cast<PieceCode>(car == WhiteCar ? BlackPawn : WhitePawn), FaceUp};
+            board[2][5] = BoardCell{static_cast<PieceCode>(car == WhiteCar ? BlackElephant : WhiteElephant), FaceUp};
         }
         std::vector<int> hidden;
         for (int sq = 0; sq < 32; ++sq)
@@ -224,7 +264,7 @@ TEST(HiddenPieces, NeverChangeAnEnginesAnswer)
         if (other == board)
             continue;
         ++positions;
-        const Side opponent = static_cast<Side>(trial % 2);
+        const Side opponent = static_cast<Side>(trial / 2 % 2);
         for (const std::string_view name : EngineNames()) {
             MoveRecord best[2], second[2];
             std::vector<int> flipValues[2];
@@ -259,7 +299,7 @@ TEST(HiddenPieces, NeverChangeAnEnginesAnswer)
             EXPECT_EQ(flipValues[0], flipValues[1]) << where;
         }
     }
-    EXPECT_GE(positions, 10);
+    EXPECT_GE(positions, 14);
 }
 
 }  // namespace

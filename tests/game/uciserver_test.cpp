@@ -135,6 +135,20 @@ TEST_F(UciServer, FirstTurnFlipsAndSearchesHonourTheirLimits)
     EXPECT_EQ(CountStarting(lines, "bestmove"), 1);
 }
 
+TEST_F(UciServer, TaiwanRulesGovernTheMovesItReadsAndPlays)
+{
+    // A Horse's straight step is Taiwan's; the lone Horse has nothing else to do.
+    const char* position = "position fen 8/2H5/8/7g r - 0 1 moves c2c3";
+    auto lines = Send({position});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("info string error: illegal move c2c3", 0), 0u) << lines[0];
+    lines = Send({"setoption name Rules value tcga", "setoption name Level value 0", position, "go depth 1"});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(CountStarting(lines, "info string error"), 0);
+    const std::string move = lines.back().substr(9);
+    EXPECT_TRUE(move == "h0g0" || move == "h0h1") << lines.back();
+}
+
 TEST_F(UciServer, HashIsIgnoredByTheSevenWithANote)
 {
     const auto lines = Send({"setoption name Hash value 64"});
