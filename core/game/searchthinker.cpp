@@ -245,7 +245,9 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         if (m_stopped.load() && timed)
             timed->Stop();
         found = RunPass(board, humanSide, base, played, depth);
-        if (timed && timed->ExactDone()) {
+        // Cut by the limit, or stopped from outside before the exact pass
+        // finished: the deepest finished fallback pass.
+        if (timed && (timed->ExactDone() || !found)) {
             if (const FallbackPass* pass = timed->TakeDeepest()) {
                 played = *pass;
                 found = true;
