@@ -85,10 +85,10 @@ check() {
     echo "== Fuzzing, ${fuzz_seconds} s a target"
     cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUVORA_BUILD_FUZZ=ON \
         -DDUVORA_BUILD_UI=OFF -DDUVORA_BUILD_TESTS=OFF -DDUVORA_BUILD_BENCH=OFF > /dev/null
-    cmake --build "$fuzz" -j "$JOBS" --target fuzz_record_load fuzz_key_file fuzz_position fuzz_game_file
+    cmake --build "$fuzz" -j "$JOBS" --target fuzz_record_load fuzz_key_file fuzz_position fuzz_game_file fuzz_uci
     local target root log
     root=$(pwd)
-    for target in record_load key_file position game_file; do
+    for target in record_load key_file position game_file uci; do
         mkdir -p "$fuzz/corpus/$target" "$fuzz/artifacts"
         log="$fuzz/$target.log"
         # New finds go to build-fuzz/corpus; the seeds in tests/ stay as they are.

@@ -28,5 +28,25 @@ struct PlayOptions {
     std::string rules = "duvora";
 };
 
+// match: paired games between two players, ours or protocol programs.
+struct MatchCliOptions {
+    std::string a, b;   // player specs
+    int games = 2;
+    std::uint32_t seed = 1;
+    std::string rules = "duvora";
+    int moveTime = 0;        // ms
+    long long nodes = 0;
+    int depth = 0;
+    int drawPlies = 60;
+    std::string repetition = "on";
+    int maxPlies = 1000;
+    int jobs = 1;
+    std::string save;        // folder for the games as .dvg files
+    std::string sprt;        // "ELO0,ELO1"
+};
+
 int RunSelfplay(const SelfplayOptions& options);
+int RunMatchCommand(const MatchCliOptions& options);
+// uci: the engine protocol on standard input and output.
+int RunUci(const std::string& rules);
 int RunPlay(const PlayOptions& options);

@@ -1,4 +1,5 @@
-// duvora-cli: analysis, benchmark and self-play from the command line.
+// duvora-cli: analysis, benchmark, self-play, matches and the engine
+// protocol from the command line.
 // Every command prints JSON on stdout; bad input prints one "error:" line on
 // stderr and exits with 2.
 
@@ -100,6 +101,27 @@ int main(int argc, char** argv)
     play->add_option("--turns", playOptions.turns, "turns at most")->required();
     play->add_option("--rules", playOptions.rules, RulesHelp);
 
+    MatchCliOptions matchOptions;
+    auto* match = app.add_subcommand("match", "paired games between two players, ours or protocol engines");
+    match->add_option("--a", matchOptions.a, "player A: ENGINE[/LEVEL][:NAME=VALUE...] or uci:COMMAND")->required();
+    match->add_option("--b", matchOptions.b, "player B, as --a")->required();
+    match->add_option("--games", matchOptions.games, "number of games (pairs share a deal)")->required();
+    match->add_option("--seed", matchOptions.seed, "seed of the deals and random choices")->required();
+    match->add_option("--rules", matchOptions.rules, "duvora (default) or tcga");
+    match->add_option("--movetime", matchOptions.moveTime, "milliseconds a turn");
+    match->add_option("--nodes", matchOptions.nodes, "evaluations a turn");
+    match->add_option("--depth", matchOptions.depth, "base depth of our engines, 1..10");
+    match->add_option("--draw-plies", matchOptions.drawPlies, "draw after this many plies without a flip or capture (default 60, 0 off)");
+    match->add_option("--repetition", matchOptions.repetition, "draw at the third repetition: on (default) or off");
+    match->add_option("--max-plies", matchOptions.maxPlies, "a game reaching this many plies is drawn (default 1000)");
+    match->add_option("--jobs", matchOptions.jobs, "games played side by side (default 1)");
+    match->add_option("--save", matchOptions.save, "folder to write every game to as a .dvg file");
+    match->add_option("--sprt", matchOptions.sprt, "ELO0,ELO1: sequential test, stops once decided");
+
+    std::string uciRules = "duvora";
+    auto* uci = app.add_subcommand("uci", "the engine protocol on standard input and output");
+    uci->add_option("--rules", uciRules, "default of the Rules option: duvora or tcga");
+
     try {
         app.parse(argc, argv);
         if (keys) {
@@ -107,6 +129,10 @@ int main(int argc, char** argv)
                 throw CCliError("--keys: bench always uses its own fixed keys");
             UseKeyFile(*keys);
         }
+        if (*match)
+            return RunMatchCommand(matchOptions);
+        if (*uci)
+            return RunUci(uciRules);
         if (*selfplay)
             return RunSelfplay(selfplayOptions);
         if (*play)

@@ -36,6 +36,7 @@ CTimedTurn::CTimedTurn(CSearchEngine& exact, std::unique_ptr<CSearchEngine> fall
     m_setup.board = &m_board;
     m_engine->SetPosition(m_position.get());
     m_engine->SetEvaluator(m_evaluator.get());
+    // The fallback plays by the exact engine's rules.
     m_engine->SetRules(exact.Rules());
     m_evaluator->SetRules(exact.Rules());
     m_passThread = std::thread([this] { RunPasses(); });

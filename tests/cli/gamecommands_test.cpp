@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -257,6 +258,65 @@ TEST_F(GameCommands, BadInputIsRefused)
         "play " + (m_dir / "missing.cm").string() + " --engine combined --base-depth 2 --level 0 --turns 1",
         "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --rules taiwan",
         "play " + file + " --engine combined --base-depth 2 --level 0 --turns 1 --rules none",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        ExpectBadInput(RunGameCli(args));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Our program over the protocol against our engine in the runner, two jobs
+// side by side: every game ends without a bad answer, the summary adds up.
+TEST_F(GameCommands, MatchPlaysOurProgramOverTheProtocol)
+{
+    const std::string uci = std::string("\"uci:") + DUVORA_CLI_PATH + " uci\"";
+    const CliRun r = RunGameCli("match --a " + uci + " --b combined/0 --games 4 --seed 3 --nodes 300 --max-plies 80"
+        " --jobs 2 --save " + (m_dir / "games").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u) << r.err;
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        const json game = json::parse(r.lines[static_cast<std::size_t>(i)]);
+        seen.push_back(game["game"].get<int>());
+        EXPECT_FALSE(game.contains("bad_position")) << game.dump();
+        EXPECT_EQ(game["first"], game["game"].get<int>() % 2 == 1 ? "a" : "b");
+        EXPECT_TRUE(fs::exists(m_dir / "games" / ("game-000" + std::to_string(seen.back()) + ".dvg")));
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    const json summary = json::parse(r.lines.back());
+    EXPECT_EQ(summary["games"], 4);
+    EXPECT_EQ(summary["pairs"], 2);
+    EXPECT_EQ(summary["a_wins"].get<int>() + summary["draws"].get<int>() + summary["a_losses"].get<int>(), 4);
+    EXPECT_EQ(summary["bad_answers"], 0);
+    EXPECT_LE(summary["score_low"].get<double>(), summary["score"].get<double>());
+    EXPECT_GE(summary["score_high"].get<double>(), summary["score"].get<double>());
+    EXPECT_NE(r.err.find("games 4/4"), std::string::npos);
+}
+
+TEST_F(GameCommands, MatchRefusesBadOptions)
+{
+    const std::string cases[] = {
+        "match --a combined/0 --b combined/0 --games 2",
+        "match --a combined/3 --b combined/0 --games 2 --seed 1",
+        "match --a nosuch --b combined/0 --games 2 --seed 1",
+        "match --a combined:x --b combined/0 --games 2 --seed 1",
+        "match --a combined:x=1 --b combined/0 --games 2 --seed 1",
+        "match --a uci: --b combined/0 --games 2 --seed 1",
+        "match --a \"uci:sh -c true\" --b combined/0 --games 2 --seed 1 --depth 2",
+        "match --a combined/0 --b combined/0 --games 0 --seed 1",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --rules chess",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --movetime 10 --nodes 10",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --repetition maybe",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --jobs 0",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --sprt 5",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --sprt 10,0",
+        "match --a combined/0 --b combined/0 --games 2 --seed 1 --draw-plies -1",
+        "uci --rules chess",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);

@@ -1,0 +1,25 @@
+// uci: our engines behind the engine protocol on standard input and output.
+#include "analysiscommands.h"
+#include "commands.h"
+
+#include "game/uciserver.h"
+
+#include <iostream>
+#include <string>
+
+int RunUci(const std::string& rules)
+{
+    const std::optional<RuleSet> ruleSet = ParseRuleSet(rules);
+    if (!ruleSet)
+        throw CCliError("--rules must be duvora or tcga, got '" + rules + "'");
+    std::ios::sync_with_stdio(false);
+    CUciServer server([](const std::string& line) { std::cout << line << '\n' << std::flush; });
+    if (*ruleSet != RuleSet::Duvora)
+        server.Handle("setoption name Rules value " + rules);
+    std::string line;
+    while (std::getline(std::cin, line))
+        if (!server.Handle(line))
+            return 0;
+    server.Drain();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// Our engines by name, as players of the public position.
+#include "thinker.h"
+
+#include "searchthinker.h"
+
+#include "../search/enginefactory.h"
+
+bool IsThinkerName(std::string_view engine)
+{
+    for (const std::string_view name : EngineNames())
+        if (name == engine)
+            return true;
+    return false;
+}
+
+std::unique_ptr<CThinker> MakeThinker(std::string_view engine, const ThinkerSetup& setup, std::string& error)
+{
+    std::unique_ptr<CSearchEngine> search = CreateEngineByName(engine);
+    if (!search) {
+        error = "unknown engine '" + std::string(engine) + "'";
+        return nullptr;
+    }
+    if (!setup.settings.empty()) {
+        error = "engine '" + std::string(engine) + "' takes no settings, got '" + setup.settings.front().first + "'";
+        return nullptr;
+    }
+    return std::make_unique<CSearchThinker>(std::move(search), setup);
+}

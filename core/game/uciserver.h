@@ -1,0 +1,79 @@
+#pragma once
+// CUciServer: our engines behind the text protocol of public dark-chess
+// engines (a small UCI dialect). The caller feeds it one input line at a
+// time and gives it a writer for output lines; "go" searches on a worker
+// thread, so that "isready", "stop" and "quit" are answered meanwhile. The
+// writer is called from the feeding thread and the worker, never at once.
+//
+// A command that needs the engine (position, go, setoption, ucinewgame)
+// waits for a running search with a limit, and is refused during an
+// infinite one. Bad input (a malformed FEN or move, a pool that does not match, an illegal
+// move, a flip among the moves, a bad option value) gives one
+// "info string error: ..." line; a bad position is cleared, and "go" then
+// answers "bestmove (none)". Unknown commands are ignored.
+
+#include "thinker.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+// Bounds on what one "go" may ask for (the fuzz target keeps searches short).
+struct UciServerLimits {
+    int maxBaseDepth = 10;
+    int maxMoveTimeMs = 24 * 3600 * 1000;
+    long long maxNodes = 1LL << 40;
+};
+
+class CUciServer {
+public:
+    explicit CUciServer(std::function<void(const std::string&)> write, UciServerLimits limits = {});
+    ~CUciServer();
+    CUciServer(const CUciServer&) = delete;
+    CUciServer& operator=(const CUciServer&) = delete;
+
+    // One input line; false once "quit" has been handled.
+    bool Handle(std::string_view line);
+    // Stops a running search (its bestmove is written) and joins the worker.
+    void Finish();
+    // The end of the input: a timed search runs to its end, an infinite one
+    // stops.
+    void Drain();
+
+private:
+    void Write(const std::string& line);
+    void Go(const std::vector<std::string_view>& words);
+    void SetOption(const std::vector<std::string_view>& words);
+    void Error(const std::string& what) { Write("info string error: " + what); }
+    // Waits for a running search that has a limit; true while an infinite
+    // one runs.
+    bool Searching();
+    ThinkerSetup Setup() const;
+
+    std::function<void(const std::string&)> m_write;
+    UciServerLimits m_limits;
+    std::mutex m_writeMutex;
+
+    // Options.
+    RuleSet m_rules = RuleSet::Duvora;
+    std::string m_engine = "combined";
+    int m_level = 2;
+    int m_drawPlies = 60;
+    bool m_repetition = true;
+    int m_hashMiB = 0;
+
+    std::optional<ProtocolPosition> m_position;
+    std::unique_ptr<CThinker> m_thinker;   // one per game: its tables last the game
+
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_searching = false;
+    bool m_stopRequested = false;
+    bool m_infinite = false;
+};
