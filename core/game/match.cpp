@@ -105,7 +105,7 @@ MatchGameResult PlayMatchGame(const MatchGameSetup& setup, CMatchPlayer* players
 {
     MatchGameResult result;
     Board board = setup.deal;
-    result.log.Reset(GameDeal{board, Black, true});
+    result.log.Reset(GameDeal{board, Black, true, setup.rules});
     for (int i = 0; i < 2; ++i) {
         std::string error;
         if (!players[i]->NewGame(setup.rules, setup.seeds[i], error)) {

@@ -156,6 +156,13 @@ TEST(Match, UnderTaiwanRulesEveryMoveOfOurEnginesIsATaiwanMove)
     int moves = 0;
     for (const MatchGameRecord& r : RunMatch(options, make, {})) {
         EXPECT_TRUE(r.result.badPosition.empty()) << r.result.reason << " " << r.result.badPosition;
+        // The saved game names its rules and replays under them.
+        GameFile file;
+        int line = 0;
+        std::string error;
+        ASSERT_TRUE(ParseGameFile(FormatGameFile(GameFileSettings{}, r.result.log), file, line, error))
+            << "line " << line << ": " << error;
+        EXPECT_EQ(file.settings.rules, RuleSet::Tcga);
         Board board = r.result.log.Deal().board;
         for (const LoggedAction& a : r.result.log.Entries()) {
             if (a.kind == LoggedAction::Flip) {
