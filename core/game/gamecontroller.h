@@ -19,6 +19,9 @@
 // - While the computer thinks, for itself or for the player's hint, the
 //   commands that change the game are refused with the thinking notice;
 //   demo on/off and cancelling a lift work.
+// - No computer turn starts while a dialog of a command (settings, files) is
+//   open, so the engine that the settings replace is never searching or
+//   awaited; while the demo runs, steps through the game are refused.
 // - The destructor stops and joins the workers before anything they use goes.
 // - A hint never changes the game (board, lists, ring, engine, draws).
 
