@@ -188,8 +188,9 @@ void CBoardPainter::DrawMarks(QPainter& p, const BoardMarks& marks, const Board&
             Corners(p, square, capture ? CaptureColour : TargetColour);
         }
     if (OnBoard(marks.hintTo)) {
-        Ring(p, marks.hintFrom, 6, HintColour, Qt::DashLine);
-        Ring(p, marks.hintTo, 6, HintColour);
+        // Inside the target corners (4 to 7 pixels in), which stay visible.
+        Ring(p, marks.hintFrom, 8, HintColour, Qt::DashLine);
+        Ring(p, marks.hintTo, 8, HintColour);
         // The value in a tab on the square's lower edge.
         const QString value = QString::number(marks.hintValue);
         QFont font = p.font();

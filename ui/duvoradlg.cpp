@@ -489,6 +489,9 @@ void CDuvoraDlg::ShowMessage(const std::string& text, const std::string& caption
     const QMessageBox::Icon qIcon = icon == MessageIcon::Warning    ? QMessageBox::Warning
                                     : icon == MessageIcon::Question ? QMessageBox::Question
                                                                     : QMessageBox::NoIcon;
+    // The box waits over the board as it stands now: a piece that has just
+    // landed or been dropped is on its square, not halfway.
+    ShowStillFrame();
     QMessageBox box(qIcon, caption.empty() ? AppName : FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, this);
     box.exec();
 }
@@ -504,7 +507,7 @@ bool CDuvoraDlg::AskYesNo(const std::string& text, const std::string& caption)
 
 std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
 {
-    QFileDialog dialog(this, QString(), QString(), RecordFilter + QStringLiteral(";;") + GameFileFilter);
+    QFileDialog dialog(this, QString(), QString(), GameFileFilter + QStringLiteral(";;") + RecordFilter);
     dialog.setObjectName(QStringLiteral("openRecord"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -517,10 +520,11 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
 
 std::optional<std::filesystem::path> CDuvoraDlg::ChooseSaveFile()
 {
-    QFileDialog dialog(this, QString(), QString(), RecordFilter + QStringLiteral(";;") + GameFileFilter);
+    QFileDialog dialog(this, QString(), QString(), GameFileFilter + QStringLiteral(";;") + RecordFilter);
     dialog.setObjectName(QStringLiteral("saveRecord"));
-    // A name typed without an extension is a record, as it always was,
-    // unless the game-file kind is chosen.
+    // A name typed without an extension is a game file; with the record kind
+    // chosen it is used as typed.
+    dialog.setDefaultSuffix(QStringLiteral("dvg"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter == GameFileFilter ? QStringLiteral("dvg") : QString());
     });
@@ -543,7 +547,7 @@ void CDuvoraDlg::ShowMoveList()
             [this] { Command([this] { m_controller->OnStepForward(); }); });
         m_moveList->move(frameGeometry().topRight());
     }
-    m_moveList->Refresh(m_controller->GameLog());
+    m_moveList->Refresh(m_controller->GameLog(), m_controller->ShowsFinishedGame());
     m_moveList->show();
     m_moveList->raise();
 }
@@ -551,7 +555,7 @@ void CDuvoraDlg::ShowMoveList()
 void CDuvoraDlg::Repaint()
 {
     if (m_moveList && m_moveList->isVisible() && m_controller)
-        m_moveList->Refresh(m_controller->GameLog());
+        m_moveList->Refresh(m_controller->GameLog(), m_controller->ShowsFinishedGame());
     if (m_frameRequested)
         return;
     m_frameRequested = true;
@@ -570,6 +574,30 @@ void CDuvoraDlg::RenderPendingFrame()
         return;
     m_frameRequested = false;
     RenderFrame();
+}
+
+void CDuvoraDlg::ShowStillFrame()
+{
+    if (m_closing || !m_controller || !m_board)
+        return;
+    const CGameController& game = *m_controller;
+    const GameState& state = game.State();
+    if (state.celebrating)
+        return;
+    const bool secondSet = m_imageCheck->isChecked();
+    QImage surface = CBoardPainter::NewSurface();
+    {
+        QPainter p(&surface);
+        m_painter.DrawBoard(p);
+        m_painter.DrawCells(p, state.board, secondSet);
+        CBoardPainter::DrawMarks(p, game.Marks(), state.board);
+        if (state.lift.active)
+            m_painter.DrawPiece(p, state.lift.piece, state.lift.dragX, state.lift.dragY, secondSet);
+        if (game.InFlight())
+            m_painter.DrawPiece(p, game.Flight().piece, game.Flight().x, game.Flight().y, secondSet);
+    }
+    m_board->ShowFrame(surface);
+    m_board->repaint();
 }
 
 void CDuvoraDlg::RenderFrame()

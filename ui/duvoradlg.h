@@ -89,6 +89,9 @@ private:
     void WatchMouse(QWidget* root);
     bool KeyOnBoard(QObject* watched, QKeyEvent* key);
     void RenderFrame();
+    // Shows the board as it stands at once, without moving any animation
+    // (before a message box waits over it).
+    void ShowStillFrame();
     // At least one action since the deal or the load, still in the move list
     // (stepping back does not drop it).
     bool IsGameInProgress() const;

@@ -6,6 +6,7 @@
 #include "game/movenotation.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,8 @@
 
 CMoveListWindow::CMoveListWindow(QWidget* parent, std::function<void()> stepBack, std::function<void()> stepForward)
     : QDialog(parent, Qt::Tool)
+    , m_stepBack(std::move(stepBack))
+    , m_stepForward(std::move(stepForward))
 {
     setObjectName(QStringLiteral("moveList"));
     setWindowTitle(QStringLiteral("棋谱"));
@@ -24,23 +27,57 @@ CMoveListWindow::CMoveListWindow(QWidget* parent, std::function<void()> stepBack
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("moveListLines"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    // The keyboard steps through the list (see eventFilter).
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
+    m_finished = new QLabel(QStringLiteral("这是已结束的一局，只能查看和保存；点击棋盘回到新的一局"), this);
+    m_finished->setObjectName(QStringLiteral("moveListFinished"));
+    m_finished->setWordWrap(true);
+    m_finished->hide();
+    layout->addWidget(m_finished);
     auto* buttons = new QHBoxLayout;
     m_back = new QPushButton(QStringLiteral("◀"), this);
     m_back->setObjectName(QStringLiteral("stepBack"));
     m_forward = new QPushButton(QStringLiteral("▶"), this);
     m_forward->setObjectName(QStringLiteral("stepForward"));
-    buttons->addWidget(m_back);
-    buttons->addWidget(m_forward);
+    // A dialog's first button would be its default and take the focus:
+    // Return or Space meant for anything else would step the game.
+    for (QPushButton* button : {m_back, m_forward}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
     layout->addLayout(buttons);
-    connect(m_back, &QPushButton::clicked, this, [stepBack = std::move(stepBack)] { stepBack(); });
-    connect(m_forward, &QPushButton::clicked, this, [stepForward = std::move(stepForward)] { stepForward(); });
+    connect(m_back, &QPushButton::clicked, this, [this] { m_stepBack(); });
+    connect(m_forward, &QPushButton::clicked, this, [this] { m_stepForward(); });
     resize(300, 420);
 }
 
-void CMoveListWindow::Refresh(const CGameLog& log)
+bool CMoveListWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != m_list || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Up) {
+        if (m_back->isEnabled())
+            m_stepBack();
+        return true;
+    }
+    if (key == Qt::Key_Right || key == Qt::Key_Down) {
+        if (m_forward->isEnabled())
+            m_stepForward();
+        return true;
+    }
+    // The list's own keys would move its selection away from the step shown.
+    return key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+        || key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void CMoveListWindow::Refresh(const CGameLog& log, bool finished)
+{
+    m_finished->setVisible(finished);
     std::vector<std::string> lines = MoveListLines(log);
     if (lines != m_lines) {
         m_list->clear();

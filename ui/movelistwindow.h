@@ -2,7 +2,9 @@
 // CMoveListWindow: the move list (棋谱) beside the board: a legend, every
 // action of the game with the step shown marked, and ◀ ▶ to step through
 // the game. It only shows; the steps go to the callbacks, which run the
-// game controller's commands.
+// game controller's commands. Return and Space never step: the buttons are
+// not default buttons and take no focus; the list does, and while it has
+// it Left/Up step back and Right/Down forward.
 
 #include <QDialog>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 class CGameLog;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -19,15 +22,24 @@ class CMoveListWindow : public QDialog {
 public:
     CMoveListWindow(QWidget* parent, std::function<void()> stepBack, std::function<void()> stepForward);
 
-    // Shows the log's actions, the last one in effect selected.
-    void Refresh(const CGameLog& log);
+    // Shows the log's actions, the last one in effect selected; finished:
+    // the log is the game decided last, read only.
+    void Refresh(const CGameLog& log, bool finished = false);
     QListWidget* List() const { return m_list; }
     QPushButton* BackButton() const { return m_back; }
     QPushButton* ForwardButton() const { return m_forward; }
+    // The line that says the list is a finished game (hidden otherwise).
+    QLabel* FinishedNote() const { return m_finished; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QListWidget* m_list = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_forward = nullptr;
+    QLabel* m_finished = nullptr;
+    std::function<void()> m_stepBack;
+    std::function<void()> m_stepForward;
     std::vector<std::string> m_lines;
 };

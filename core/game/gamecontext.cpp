@@ -39,6 +39,8 @@ void GameContext::SetTickClock(std::function<std::uint32_t()> clock)
 
 void GameContext::LogLastAction(bool byComputer, int value, int millis)
 {
+    if (byComputer)
+        NoteDealColour();   // the computer's actions never change the colours
     const StackEntry& e = position->m_stack.Last();
     LoggedAction action;
     action.kind = e.isMove == 1 ? LoggedAction::Move : LoggedAction::Flip;

@@ -72,6 +72,8 @@ struct GameContext {
     // The board marks lastTurn's action until the next action.
     bool lastTurnMarked = false;
     std::string analysisText;
+    // The status line says why a drop was refused (until the turn text).
+    bool refusalShown = false;
     DrawRules drawRules;
     CDrawWatch drawWatch;
     CGameLog log;
@@ -87,6 +89,13 @@ struct GameContext {
     void LogLastAction(bool byComputer, int value = 0, int millis = 0);
     // A new log from the game as it stands before its first action.
     void StartLog() { log.Reset(GameDeal{state.board, state.humanSide, state.sideUndecided, state.rules}); }
+    // Before an action: at the deal, the log's deal takes the colour now in
+    // force (a take-back to the deal keeps the colour chosen before it).
+    void NoteDealColour()
+    {
+        if (log.Shown() == 0)
+            log.SetDealColour(state.humanSide, state.sideUndecided);
+    }
 
     void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
     // The statistics line of a search (a computer turn or a hint) started at
@@ -98,15 +107,19 @@ struct GameContext {
         hint = HintMark{};
         lastTurnMarked = false;
     }
-    // The status line names the side to move.
+    // The status line names the side to move; the welcome text shows only
+    // before the first action of a game.
     void ShowTurnText()
     {
         std::string text = gametext::StatusText(!state.sideUndecided, state.mode != HumanVsHuman, state.humanSide,
                                                 state.SideToMove());
+        if (state.sideUndecided && log.ActionsIn(log.Entries().size()) > 0)
+            text = gametext::TurnText(state.SideToMove());
         const int left = drawWatch.PliesLeft(drawRules);
         if (left > 0 && left <= 10)
             text += gametext::Format(gametext::DrawCountdown, left);
         SetText(StatusControl, text);
+        refusalShown = false;
     }
     // Material that only flips and captures change: face-down and all pieces.
     int Material() const

@@ -54,6 +54,7 @@ bool CGameController::RefuseWhileThinking()
     if (!m_game.state.computerThinking)
         return false;
     m_game.SetText(StatusControl, ThinkingNotice);
+    m_game.refusalShown = false;
     return true;
 }
 
@@ -90,6 +91,10 @@ void CGameController::StartGame()
     GameState& s = m_game.state;
     m_computer.Join();
     m_computer.DropPending();   // a turn of the old game never lands in the new one
+    m_viewingFinished = false;
+    m_finishedKept = m_keepFinished;
+    if (!m_finishedKept)
+        m_otherLog = CGameLog{};
     ForgetMarks();
     // The rules chosen in the settings take effect with each new game.
     s.rules = m_settings.m_rules;
@@ -160,7 +165,35 @@ void CGameController::StartNextGame()
     // A game begun from a record is over: its board is not dealt again.
     if (m_game.state.dealOption == KeepBoardDeal)
         m_game.state.dealOption = m_dealBeforeLoad;
+    // The decided game stays readable (and savable) until the first action
+    // on the new deal; it is at stake no more.
+    CGameLog& finished = m_game.log;
+    m_keepFinished = finished.ActionsIn(finished.Entries().size()) > 0;
+    if (m_keepFinished) {
+        m_otherLog = std::move(finished);
+        m_otherLog.Show(m_otherLog.Entries().size());
+        m_otherLog.MarkOpened();
+    }
+    m_game.ClearAnalysis();   // it spoke of the decided game
     StartGame();
+    m_keepFinished = false;
+}
+
+bool CGameController::ReturnToNewDeal()
+{
+    if (!m_viewingFinished)
+        return false;
+    std::swap(m_game.log, m_otherLog);
+    m_otherLog.Show(m_otherLog.Entries().size());
+    m_viewingFinished = false;
+    ShowStep(0);
+    return true;
+}
+
+void CGameController::DropFinishedGame()
+{
+    m_finishedKept = false;
+    m_otherLog = CGameLog{};
 }
 
 // ---------------------------------------------------------------------------
@@ -169,6 +202,9 @@ void CGameController::StartNextGame()
 void CGameController::OnBoardClick(int x, int y)
 {
     if (m_demo.On() || RefuseWhileThinking())
+        return;
+    // A click on a step of the finished game only brings back the new deal.
+    if (ReturnToNewDeal())
         return;
     GameState& s = m_game.state;
     if (!s.humanToMove && s.mode == HumanVsComputer && !s.celebrating) {
@@ -179,12 +215,15 @@ void CGameController::OnBoardClick(int x, int y)
         return;
     }
     const int before = m_game.Material();
+    m_game.NoteDealColour();   // before a first flip decides the colour
     const PointerResult result = m_input.Click(x, y);
     if (result == PointerResult::Ignored || result == PointerResult::Refused)
         return;
     const bool acted = result == PointerResult::Moved || result == PointerResult::Flipped;
-    if (acted)
+    if (acted) {
+        DropFinishedGame();
         m_game.LogLastAction(false);
+    }
     // A flip ends a game only where having no action loses.
     const bool judged = result == PointerResult::Moved
         || (result == PointerResult::Flipped && RulesOf(s.rules).noActionLoses);
@@ -201,8 +240,12 @@ void CGameController::OnBoardClick(int x, int y)
 
 void CGameController::OnCancelLift()
 {
-    if (m_input.Cancel())
-        m_game.view.Repaint();
+    if (!m_input.Cancel())
+        return;
+    // The refusal spoke of the drop that is no longer pending.
+    if (m_game.refusalShown)
+        m_game.ShowTurnText();
+    m_game.view.Repaint();
 }
 
 void CGameController::HandOverAfterHuman(bool moved)
@@ -222,6 +265,7 @@ void CGameController::HandOverAfterHuman(bool moved)
 
 void CGameController::PlayComputerTurnNow()
 {
+    DropFinishedGame();
     m_game.state.humanToMove = false;
     m_game.state.computerThinking = true;
     m_computer.PlayNow();
@@ -259,11 +303,14 @@ void CGameController::OnTakeBack()
 {
     if (RefuseWhileThinking())
         return;
+    if (ReturnToNewDeal())
+        return;   // nothing of the finished game is taken back
     // A lifted piece goes back first, so that the undo cannot leave the lift
     // pointing at a square that changed.
     m_input.Cancel();
     ForgetMarks();
-    TakeBackTwoActions(m_game);
+    if (TakeBackTwoActions(m_game))
+        m_game.NoteDealColour();   // back at the deal, the colour stays chosen
     m_game.ShowCounts();
     m_game.ShowTurnText();
     m_game.view.Repaint();
@@ -274,9 +321,12 @@ void CGameController::SwapSides(bool fromCommand)
     GameState& s = m_game.state;
     if (fromCommand && RefuseWhileThinking())
         return;
+    ReturnToNewDeal();
     // A decided game waits for its fireworks; nobody plays on it.
     if (!s.humanToMove || s.computerThinking || s.celebrating)
         return;
+    DropFinishedGame();
+    m_game.NoteDealColour();
     m_game.log.Add(LoggedAction{LoggedAction::Swap});
     s.humanToMove = false;
     s.humanSide = s.humanSide == White ? Black : White;
@@ -289,13 +339,22 @@ void CGameController::SwapSides(bool fromCommand)
 
 void CGameController::OnStepBack()
 {
-    if (!RefuseWhileThinking() && m_game.log.Shown() > 0)
+    // The demo plays on from the board it shows: no step under it.
+    if (RefuseWhileThinking() || m_demo.On())
+        return;
+    if (m_finishedKept && !m_viewingFinished) {
+        if (m_otherLog.Shown() == 0)
+            return;
+        std::swap(m_game.log, m_otherLog);
+        m_viewingFinished = true;
+    }
+    if (m_game.log.Shown() > 0)
         ShowStep(m_game.log.Shown() - 1);
 }
 
 void CGameController::OnStepForward()
 {
-    if (!RefuseWhileThinking() && m_game.log.Reviewing())
+    if (!RefuseWhileThinking() && !m_demo.On() && m_game.log.Reviewing())
         ShowStep(m_game.log.Shown() + 1);
 }
 
@@ -308,7 +367,10 @@ void CGameController::ShowStep(std::size_t count)
     m_game.engine->SetOppSide(m_game.state.humanSide);
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
-    m_game.ShowTurnText();
+    if (m_viewingFinished)
+        m_game.SetText(StatusControl, FinishedGameText);
+    else
+        m_game.ShowTurnText();
     m_game.view.Repaint();
 }
 
@@ -320,10 +382,17 @@ void CGameController::SetDemoButton(const char* text)
 
 void CGameController::OnDemo()
 {
-    if (m_demo.On())
+    ReturnToNewDeal();
+    if (m_demo.On()) {
         m_demo.Stop();
-    else
+    } else {
         m_demo.Start(m_game.tick());
+        // The demo plays on from the step shown, like any action.
+        if (m_game.log.Reviewing()) {
+            m_game.log.DropLater();
+            m_game.view.Repaint();
+        }
+    }
     m_game.state.demoOn = m_demo.On();
     SetDemoButton(m_demo.On() ? DemoStop : DemoStart);
 }
@@ -332,7 +401,7 @@ void CGameController::OnTick()
 {
     m_computer.ShowThinkingTime();
     m_hint.ShowThinkingTime();
-    if (m_demo.On() && m_demo.Due(m_game.tick()))
+    if (m_demo.On() && m_dialogsOpen == 0 && m_demo.Due(m_game.tick()))
         SwapSides(false);
     if (m_game.state.lift.active || InFlight() || m_game.state.celebrating)
         m_game.view.Repaint();
@@ -362,10 +431,13 @@ void CGameController::OnDebugSwitch()
 
 void CGameController::OnSaveRecord()
 {
-    if (!RefuseWhileThinking())
-        SaveGameRecordCommand(m_game, GameFileSettings{m_game.state.mode, m_settings.m_engineIndex,
-                                          m_game.state.baseDepth, m_game.state.difficulty, m_game.drawRules,
-                                          m_game.state.rules});
+    if (RefuseWhileThinking())
+        return;
+    ++m_dialogsOpen;
+    SaveGameRecordCommand(m_game, GameLog(), GameFileSettings{m_game.state.mode, m_settings.m_engineIndex,
+                                                 m_game.state.baseDepth, m_game.state.difficulty, m_game.drawRules,
+                                                 m_game.state.rules});
+    --m_dialogsOpen;
 }
 
 void CGameController::OnLoadRecord()
@@ -373,7 +445,10 @@ void CGameController::OnLoadRecord()
     if (RefuseWhileThinking())
         return;
     LoadedGame loaded;
-    if (!LoadGameRecordCommand(m_game, loaded))
+    ++m_dialogsOpen;
+    const bool confirmed = LoadGameRecordCommand(m_game, loaded);
+    --m_dialogsOpen;
+    if (!confirmed)
         return;
     m_game.ClearAnalysis();
     if (!loaded.isGameFile) {
@@ -392,7 +467,11 @@ void CGameController::OnSettings()
 {
     if (RefuseWhileThinking())
         return;
+    // The demo waits while the dialog is open, so no computer turn is
+    // searching or queued with the engine that is replaced below.
+    ++m_dialogsOpen;
     RunSettingsCommand(m_game, m_settings);
+    --m_dialogsOpen;
     CreateEngine();
     // A fresh engine has no depth yet; a swap before the next action would
     // otherwise search at depth 0.

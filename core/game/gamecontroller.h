@@ -19,6 +19,9 @@
 // - While the computer thinks, for itself or for the player's hint, the
 //   commands that change the game are refused with the thinking notice;
 //   demo on/off and cancelling a lift work.
+// - No computer turn starts while a dialog of a command (settings, files) is
+//   open, so the engine that the settings replace is never searching or
+//   awaited; while the demo runs, steps through the game are refused.
 // - The destructor stops and joins the workers before anything they use goes.
 // - A hint never changes the game (board, lists, ring, engine, draws).
 
@@ -102,7 +105,10 @@ public:
     void OnSwapSides() { SwapSides(true); }
     // Steps through the game's actions (a loaded game file, or any game):
     // the board shows the position after one action fewer or more; an
-    // action from a step plays on from there.
+    // action from a step plays on from there. While the demo runs it owns
+    // the board and steps are refused. After a game's end, until the first
+    // action on the new deal, the steps go through the finished game (read
+    // only: a click on the board returns to the new deal).
     void OnStepBack();
     void OnStepForward();
     void OnDemo();
@@ -113,8 +119,10 @@ public:
     // The player's hint (hint.h): refused while the computer thinks.
     void OnHint()
     {
-        if (!RefuseWhileThinking())
-            m_hint.Start(m_settings.m_engineIndex);
+        if (RefuseWhileThinking())
+            return;
+        ReturnToNewDeal();
+        m_hint.Start(m_settings.m_engineIndex);
     }
     void OnDebugSwitch();
     void OnSaveRecord();
@@ -179,8 +187,11 @@ public:
     const GameSettingsValues& Settings() const { return m_settings; }
     const DrawRules& GetDrawRules() const { return m_game.drawRules; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }
-    // Every action of the game since its deal, with the step shown.
-    const CGameLog& GameLog() const { return m_game.log; }
+    // Every action of the game since its deal, with the step shown; after a
+    // game's end, until the first action on the new deal, the finished game.
+    const CGameLog& GameLog() const { return m_finishedKept && !m_viewingFinished ? m_otherLog : m_game.log; }
+    // GameLog() is the game decided last, kept for reading and saving.
+    bool ShowsFinishedGame() const { return m_finishedKept; }
     // What the board marks beside the pieces.
     BoardMarks Marks() const { return MarksOf(m_game); }
     const std::string& DebugButtonText() const { return m_debugButtonText; }
@@ -214,6 +225,11 @@ private:
     // record was loaded.
     void StartNextGame();
     void SetDemoButton(const char* text);
+    // The board shows the new deal again after a step of the finished game;
+    // false when it showed the new deal already.
+    bool ReturnToNewDeal();
+    // The first action on the new deal: the finished game is no longer kept.
+    void DropFinishedGame();
     // The level buttons: they take effect with the next action's depth rule.
     void SetButtonLevel(int difficulty, int baseDepth);
 
@@ -226,6 +242,17 @@ private:
     std::string m_debugButtonText = "调试";
     std::string m_demoButtonText = "演示";
     int m_dealBeforeLoad = RandomDeal;
+    // Dialogs of the commands that are open (settings, files): the demo's
+    // beat waits, so no computer turn starts under them.
+    int m_dialogsOpen = 0;
+    // The game decided last, kept until the first action on the new deal.
+    // While a step of it is shown (m_viewingFinished) m_game.log is that
+    // game and m_otherLog the new deal's; otherwise m_otherLog is the
+    // finished game.
+    bool m_finishedKept = false;
+    bool m_viewingFinished = false;
+    bool m_keepFinished = false;   // the new game starting keeps the finished one
+    CGameLog m_otherLog;
 
     std::function<CSearchEngine*(int)> m_engineFactory;
 };

@@ -35,8 +35,9 @@ struct LoggedAction {
     int millis = 0;           // the computer's whole turn
 
     bool IsAction() const { return kind != Swap; }
-    // The colour that played it.
-    Side ActingSide() const { return IsWhitePiece(piece) ? White : Black; }
+    // The colour of the flipped or moving piece (not always the side that
+    // played it: either side may flip a piece of either colour).
+    Side PieceSide() const { return IsWhitePiece(piece) ? White : Black; }
     bool operator==(const LoggedAction&) const = default;
 };
 
@@ -57,8 +58,16 @@ public:
         m_shown = m_entries.size();
         m_played = true;
     }
-    // The entries came from a game file: nothing is played in this session yet.
+    // The entries came from a game file, or belong to a finished game: nothing
+    // in them is at stake.
     void MarkOpened() { m_played = false; }
+    // The colour in force before the first action (a take-back to the deal
+    // keeps the colour chosen since).
+    void SetDealColour(Side humanSide, bool sideUndecided)
+    {
+        m_deal.humanSide = humanSide;
+        m_deal.sideUndecided = sideUndecided;
+    }
     // Something played since the deal or the opening is still in the log
     // (leaving would lose it).
     bool HasPlayedActions() const { return m_played && ActionsIn(m_entries.size()) > 0; }

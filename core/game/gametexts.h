@@ -37,9 +37,11 @@ inline constexpr const char* WelcomeText = "欢迎使用本系统，祝您旗开
 inline constexpr const char* GameFileError = "棋谱文件第%d行有误：%s";
 inline constexpr const char* GameFileApplied = "已按棋谱设置参数";
 inline constexpr const char* TaiwanTitleSuffix = "（台湾规则）";
+// The status line while a step of the game decided last is shown.
+inline constexpr const char* FinishedGameText = "这是已结束的一局，点击棋盘回到新的一局";
 // The move list's legend.
 inline constexpr const char* MoveListLegend =
-    "列 a–h 自左向右，行 1–4 自下而上；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，"
+    "列 a–h 自左向右，行 1–4 自下而上；黑、白是走这一步的一方（不是翻出的棋子的颜色）；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，"
     "大写白方、小写黑方；c3=R 翻开，c3-c4 走子，c3xc4 吃子";
 
 // "  轮到黑方下" or "  轮到白方下".

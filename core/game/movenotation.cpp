@@ -2,6 +2,7 @@
 #include "movenotation.h"
 
 #include "gametexts.h"
+#include "replay.h"
 
 #include "../rules/boardnotation.h"
 
@@ -68,9 +69,12 @@ bool ParseActionNotation(std::string_view text, LoggedAction& action, bool& capt
 std::vector<std::string> MoveListLines(const CGameLog& log)
 {
     std::vector<std::string> lines;
-    for (const LoggedAction& entry : log.Entries())
+    const std::vector<Side> sides = ActingSides(log);
+    for (std::size_t i = 0; i < log.Entries().size(); ++i) {
+        const LoggedAction& entry = log.Entries()[i];
         if (entry.IsAction())
-            lines.push_back(gametext::MoveListLine(static_cast<int>(lines.size()) + 1, entry.ActingSide(),
-                ActionNotation(entry), entry.byComputer, entry.value, entry.millis));
+            lines.push_back(gametext::MoveListLine(static_cast<int>(lines.size()) + 1, sides[i], ActionNotation(entry),
+                entry.byComputer, entry.value, entry.millis));
+    }
     return lines;
 }

@@ -34,6 +34,7 @@ PointerResult CPointerInput::Click(int x, int y)
             return PointerResult::Handled;
         }
         m_game.SetText(StatusControl, gametext::IllegalMove);
+        m_game.refusalShown = true;
         return PointerResult::Refused;
     }
     return FlipOrLift(square.col, square.row, x, y);

@@ -15,14 +15,14 @@ bool IsGameFileName(const std::filesystem::path& path)
     return ext == ".dvg";
 }
 
-void SaveGameRecordCommand(GameContext& game, const GameFileSettings& settings)
+void SaveGameRecordCommand(GameContext& game, const CGameLog& log, const GameFileSettings& settings)
 {
     const auto path = game.view.ChooseSaveFile();
     if (!path)
         return;
     std::string error;
     const bool written = IsGameFileName(*path)
-        ? WriteTextFileSafely(*path, FormatGameFile(settings, game.log), error)
+        ? WriteTextFileSafely(*path, FormatGameFile(settings, log), error)
         : WriteGameRecord(*path, game.state.humanSide, game.state.board, error);
     if (!written)
         game.view.ShowMessage(OpenFileError, ErrorCaption, MessageIcon::Warning);

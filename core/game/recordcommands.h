@@ -12,8 +12,8 @@
 bool IsGameFileName(const std::filesystem::path& path);
 
 // Asks for a file and writes the position, or for a game file the whole
-// game with these settings; a failure shows the error box.
-void SaveGameRecordCommand(GameContext& game, const GameFileSettings& settings);
+// game of log with these settings; a failure shows the error box.
+void SaveGameRecordCommand(GameContext& game, const CGameLog& log, const GameFileSettings& settings);
 
 // What a confirmed load brings: a record's board and human side, or a game
 // file.

@@ -28,29 +28,51 @@ std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const Re
     return {};
 }
 
-void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, ReplayTurn& turn)
+void AdvanceTurn(const LoggedAction& entry, ReplayTurn& turn)
 {
     if (entry.kind == LoggedAction::Swap) {
         turn.humanSide = 1 - turn.humanSide;
         turn.humanToMove = false;
         return;
     }
+    if (entry.kind == LoggedAction::Flip && turn.sideUndecided && FirstFlipChoosesColour(turn.rules, !entry.byComputer)) {
+        turn.humanSide = entry.byComputer ? 1 - entry.PieceSide() : entry.PieceSide();
+        turn.sideUndecided = false;
+    }
+    turn.humanToMove = entry.byComputer ? true : !turn.humanToMove;
+}
+
+std::vector<Side> ActingSides(const CGameLog& log)
+{
+    const GameDeal& deal = log.Deal();
+    ReplayTurn turn{deal.humanSide, deal.sideUndecided, true, deal.rules};
+    std::vector<Side> sides;
+    for (const LoggedAction& entry : log.Entries()) {
+        ReplayTurn after = turn;
+        AdvanceTurn(entry, after);
+        // A first flip plays with the colour it gives; the turn passes after.
+        ReplayTurn acting = turn;
+        acting.humanSide = entry.kind == LoggedAction::Swap ? turn.humanSide : after.humanSide;
+        sides.push_back(entry.byComputer ? 1 - acting.humanSide : acting.SideToMove());
+        turn = after;
+    }
+    return sides;
+}
+
+void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, ReplayTurn& turn)
+{
     if (entry.kind == LoggedAction::Flip) {
         position.m_stack.PushFlip(MakeSquare(entry.fromCol, entry.fromRow), entry.ringSide);
         board[entry.fromRow][entry.fromCol].cover = FaceUp;
         position.PieceRevealed(entry.piece);
-        if (turn.sideUndecided && FirstFlipChoosesColour(turn.rules, !entry.byComputer)) {
-            turn.humanSide = entry.byComputer ? 1 - entry.ActingSide() : entry.ActingSide();
-            turn.sideUndecided = false;
-        }
-    } else {
+    } else if (entry.kind == LoggedAction::Move) {
         position.m_stack.PushMove(MakeSquare(entry.fromCol, entry.fromRow), MakeSquare(entry.toCol, entry.toRow),
             entry.piece, entry.captured, entry.ringSide);
         position.MakeMove(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow);
         // The player's piece left its square in hand, the computer's from the board.
         board[entry.fromRow][entry.fromCol].cover = entry.byComputer ? FaceUp : Lifted;
     }
-    turn.humanToMove = entry.byComputer ? true : !turn.humanToMove;
+    AdvanceTurn(entry, turn);
 }
 
 ReplayTurn ReplayLog(const CGameLog& log, std::size_t count, Board& board, CPosition& position, CDrawWatch& watch,

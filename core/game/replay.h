@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CPosition;
 
@@ -26,6 +27,14 @@ struct ReplayTurn {
 
 // Why an entry cannot be played on this board at this turn; empty when it can.
 std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const ReplayTurn& turn);
+
+// Moves the turn on past an entry: a swap exchanges the sides, the player's
+// first flip gives the player its colour, an action passes the move.
+void AdvanceTurn(const LoggedAction& entry, ReplayTurn& turn);
+
+// The side that played each entry, in the order of the log: the side to
+// move when it was played, with the colour a first flip gave the player.
+std::vector<Side> ActingSides(const CGameLog& log);
 
 // Plays one entry (checked beforehand) and moves the turn on.
 void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, ReplayTurn& turn);

@@ -216,6 +216,46 @@ TEST_F(CommandTest, DemoStepsEveryTwoSecondsOfTheTickClock)
     EXPECT_EQ(m_script.rootSearches, 2);
 }
 
+// The settings dialog runs its own event loop, in which the timer goes on.
+// A demo beat there used to start a turn whose result waited while the
+// dialog's engine replaced the one it searched with: its flip found the new
+// engine's empty flip lists, nothing was flipped and the turn was handed
+// back with only a swap in the log. The beat now waits for the dialog.
+TEST_F(CommandTest, TheSettingsDialogHoldsTheDemoSoNoTurnOutlivesItsEngine)
+{
+    const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}, {0, 0, 7, FaceDown}, {7, 0, 9, FaceDown}});
+    StartOn(board, Black);
+    m_game->SetTimeLimit(0);
+    m_script.best = Flip(0);
+    m_script.second = Flip(0);
+    m_game->OnDemo();
+    bool thinkingInDialog = false;
+    m_view.m_settingsScript = [this, &thinkingInDialog](GameSettingsValues& values) {
+        m_now += 2500;
+        m_game->OnTick();   // the beat is due while the dialog is open
+        thinkingInDialog = m_game->State().computerThinking;
+        m_game->WaitForWorkerForTest();
+        values.m_searchDepth = 10;
+        values.m_engineIndex = 2;
+    };
+    const int created = m_script.created;
+    m_game->OnSettings();
+    m_view.m_settingsScript = nullptr;
+    EXPECT_FALSE(thinkingInDialog);
+    EXPECT_EQ(m_script.created, created + 1);
+    m_view.RunPending();
+    EXPECT_TRUE(m_game->GameLog().Entries().empty());
+
+    // The beat comes with the next tick, played by the new engine.
+    m_now += 100;
+    m_game->OnTick();
+    FinishWorker();
+    ASSERT_EQ(m_game->GameLog().Entries().size(), 2u);
+    EXPECT_EQ(m_game->GameLog().Entries()[1].kind, LoggedAction::Flip);
+    EXPECT_TRUE(m_game->State().board[0][0].cover == FaceUp || m_game->State().board[0][7].cover == FaceUp);
+    EXPECT_EQ(m_script.rootSearches, 1);
+}
+
 TEST_F(CommandTest, DemoKeepsALiftAndTheTickRepaintsOnlyWhileSomethingMoves)
 {
     const Board board = MakeBoard({{3, 1, 5}, {5, 3, 11}});

@@ -172,4 +172,53 @@ TEST_F(StatusTest, ReplayLoadAndAChangeOfModeClearTheAnalysis)
     }
 }
 
+// Texts that outlived what they spoke of: the analysis of a decided game on
+// the next deal, the refusal of a drop after the right button put the piece
+// back, the welcome text in a game whose colours are still open (a demo, a
+// step back to the deal).
+TEST_F(StatusTest, TextsThatSpokeOfSomethingGoneAreReplaced)
+{
+    // The computer's Horse takes White's last piece: the next game.
+    m_game->OnDebugSwitch();
+    m_script.best = Move(BlackHorse, 4, 2, 5, 3, 500);
+    m_script.second = Move(BlackHorse, 4, 2, 5, 3, 500);
+    HumanMove(3, 3, 5, 3);
+    FinishWorker();
+    ASSERT_NE(m_view.Text(AnalysisControl), "");
+    LandFlight();
+    ASSERT_EQ(m_view.m_messages.size(), 1u);
+    EXPECT_EQ(m_view.Text(AnalysisControl), "");
+
+    // The Car (3, 3) cannot go to (4, 2); the right button ends the lift.
+    Click(3, 3);
+    m_game->OnBoardDrag(PixelX(4), PixelY(2));
+    Click(4, 2);
+    ASSERT_EQ(Status(), "这一步不合规则");
+    m_game->OnCancelLift();
+    EXPECT_EQ(Status(), YouPlayWhite + WhiteToMove);
+
+    // A demo's flips leave the player's colour open; the status names the
+    // side to move, also back at the deal, and greets only a game with no
+    // action yet.
+    m_game->OnDebugSwitch();
+    m_game->OnReplay();
+    ASSERT_EQ(Status(), "欢迎使用本系统，祝您旗开得胜！");
+    m_script.best = Flip(0);
+    m_script.second = Flip(0);
+    m_game->OnDemo();
+    m_now += 2000;
+    m_game->OnTick();
+    FinishWorker();
+    m_game->OnDemo();
+    ASSERT_TRUE(m_game->State().sideUndecided);
+    const auto turnText = [this] { return std::string(m_game->SideToMove() == Black ? BlackToMove : WhiteToMove); };
+    EXPECT_EQ(Status(), turnText());
+    m_game->OnStepBack();
+    m_game->OnStepBack();
+    ASSERT_EQ(m_game->GameLog().Shown(), 0u);
+    EXPECT_EQ(Status(), turnText());
+    m_game->OnReplay();
+    EXPECT_EQ(Status(), "欢迎使用本系统，祝您旗开得胜！");
+}
+
 } // namespace

@@ -150,7 +150,7 @@ private slots:
         QTest::newRow("target") << 2 << 20 << QPoint(5, 5) << CBoardPainter::TargetColour;
         QTest::newRow("target, far corner") << 2 << 20 << QPoint(74, 74) << CBoardPainter::TargetColour;
         QTest::newRow("capture") << 3 << 31 << QPoint(74, 5) << CBoardPainter::CaptureColour;
-        QTest::newRow("hint") << 4 << 5 << QPoint(7, 30) << CBoardPainter::HintColour;
+        QTest::newRow("hint") << 4 << 5 << QPoint(9, 30) << CBoardPainter::HintColour;
         QTest::newRow("hint value") << 5 << 5 << QPoint(40, 62) << CBoardPainter::HintColour;
     }
     void marksShowEachKindAndKeepOffThePieces()
@@ -211,9 +211,30 @@ private slots:
         const int solid = band(1, 0, CBoardPainter::LastActionColour);
         QCOMPARE(solid, 64);
         QVERIFY2(dashed > 10 && dashed < 60, qPrintable(QString::number(dashed)));
-        const int hintDashed = band(16, 6, CBoardPainter::HintColour);
-        QCOMPARE(band(17, 6, CBoardPainter::HintColour), 64);
+        const int hintDashed = band(16, 8, CBoardPainter::HintColour);
+        QCOMPARE(band(17, 8, CBoardPainter::HintColour), 64);
         QVERIFY2(hintDashed > 10 && hintDashed < 60, qPrintable(QString::number(hintDashed)));
+    }
+
+    // A hint on a square the lifted piece may take leaves the red corners
+    // (4 to 7 pixels in) whole: the hint's ring starts 8 pixels in.
+    void hintLeavesTheCaptureCornersVisible()
+    {
+        BoardScene scene;
+        scene.board[3][7] = BoardCell{7, FaceUp};
+        scene.marks.targets = 1u << 31;
+        scene.marks.hintTo = 31;
+        scene.marks.hintValue = 5;
+        const QImage frame = m_painter.Compose(scene);
+        const QPoint corner(SquareCornerX(7), SquareCornerY(3));
+        for (int along = 4; along < 20; ++along)
+            for (int across = 4; across < 8; ++across) {
+                QCOMPARE(frame.pixel(corner + QPoint(along, across)), CBoardPainter::CaptureColour);
+                QCOMPARE(frame.pixel(corner + QPoint(across, along)), CBoardPainter::CaptureColour);
+                QCOMPARE(frame.pixel(corner + QPoint(79 - along, 79 - across)), CBoardPainter::CaptureColour);
+            }
+        QCOMPARE(frame.pixel(corner + QPoint(8, 40)), CBoardPainter::HintColour);
+        QCOMPARE(frame.pixel(corner + QPoint(71, 40)), CBoardPainter::HintColour);
     }
 
     void codesOutsideThePiecesDrawNothing()

@@ -898,7 +898,7 @@ private slots:
 
     void saveAndLoadThroughTheButtons()
     {
-        const QString file = m_dir.filePath(QStringLiteral("kept"));   // typed without ".cm"
+        const QString file = m_dir.filePath(QStringLiteral("kept"));   // typed without an extension
         Control<QPushButton>(1014)->click();   // the fixed test position
         const Board saved = Game().State().board;
         QStringList filters;
@@ -911,16 +911,16 @@ private slots:
             ChooseInFileDialog(dialog, file);
         });
         Control<QPushButton>(1023)->click();
-        QCOMPARE(filters, (QStringList{QStringLiteral("棋谱(*.cm)"), QStringLiteral("整局棋谱(*.dvg)")}));
-        QCOMPARE(suffix, QString());
-        QVERIFY(QFile::exists(file));
+        QCOMPARE(filters, (QStringList{QStringLiteral("整局棋谱(*.dvg)"), QStringLiteral("棋谱(*.cm)")}));
+        QCOMPARE(suffix, QStringLiteral("dvg"));
+        QVERIFY(QFile::exists(file + QStringLiteral(".dvg")));   // a game file
 
         Control<QPushButton>(1016)->click();   // a random deal
         QVERIFY(!(Game().State().board == saved));
         OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
             OnNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-            ChooseInFileDialog(dialog, file);
+            ChooseInFileDialog(dialog, file + QStringLiteral(".dvg"));
         });
         MenuAction(32782)->trigger();
         QVERIFY(Game().State().board == saved);
@@ -1034,6 +1034,41 @@ private slots:
         QCOMPARE(Text(DownWhiteControl), CountLine(false, FullSide));
         QVERIFY(!Game().InFlight());
         VerifyCells(Grab(), false);
+    }
+
+    // A message at the end of a game waits over the board as it now stands:
+    // the piece that took the last one is on its square, not frozen halfway
+    // (the player's dragged piece, the computer's flying one).
+    void endOfGameMessagesWaitOverTheFinishedBoard()
+    {
+        Control<QRadioButton>(1018)->click();
+        const auto stillFrame = [this] {
+            BoardScene scene;
+            scene.board = Game().State().board;
+            scene.marks = Game().Marks();
+            return m_dlg->Painter().Compose(scene);
+        };
+        for (const bool playerTakes : {true, false}) {
+            if (playerTakes)
+                LoadPosition({{0, 0, WhiteCar}, {0, 1, BlackPawn}});
+            else
+                LoadPosition({{0, 0, WhitePawn}, {0, 5, BlackCar}, {3, 7, BlackPawn}});
+            bool same = false;
+            OnNextModal<QMessageBox>([&](QMessageBox* box) {
+                same = BoardView()->Frame() == stillFrame();
+                box->button(QMessageBox::Ok)->click();
+            });
+            Click(CellCentre(0, 0));
+            // The dragged piece drawn well off its squares' centres.
+            MoveTo(CellCentre(0, 1) + QPoint(25, 25));
+            Game().OnTick();
+            Grab();
+            Click(CellCentre(0, 1) + QPoint(25, 25));
+            if (!playerTakes)
+                QTRY_VERIFY_WITH_TIMEOUT(!Game().State().computerThinking, ComputerTimeoutMs);
+            QVERIFY2(same, playerTakes ? "the player's capture" : "the computer's capture");
+            QTRY_VERIFY_WITH_TIMEOUT(!Game().State().celebrating, 10000);
+        }
     }
 
     void workerResultsRunOnTheWindowThreadUntilTheWindowCloses()

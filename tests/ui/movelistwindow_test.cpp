@@ -69,6 +69,42 @@ private slots:
         QCOMPARE(list->List()->currentRow(), 1);
         QVERIFY(!list->ForwardButton()->isEnabled());
     }
+
+    // Return and Space, wherever they land in the window, never step (the
+    // board used to jump back to the deal); the list takes the focus and
+    // steps with the arrow keys.
+    void keysStepOnlyFromTheList()
+    {
+        const std::filesystem::path data(m_dir.path().toStdString());
+        WriteFixturePictures(data / "pic");
+        CDuvoraDlg dlg(data);
+        dlg.show();
+        CGameController& game = dlg.Controller();
+        game.SetMode(HumanVsHuman);
+        game.StartDealAs(Black);
+        ClickSquare(dlg, 0, 0);
+        ClickSquare(dlg, 1, 0);
+        dlg.ShowMoveList();
+        CMoveListWindow* list = dlg.MoveList();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(!list->BackButton()->autoDefault() && !list->BackButton()->isDefault());
+        QCOMPARE(list->BackButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(list->ForwardButton()->focusPolicy(), Qt::NoFocus);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(list, key);
+            if (list->focusWidget())
+                QTest::keyClick(list->focusWidget(), key);
+            QCOMPARE(game.GameLog().Shown(), std::size_t{2});
+        }
+        const struct {
+            Qt::Key key;
+            std::size_t shown;
+        } steps[] = {{Qt::Key_Left, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Down, 2}};
+        for (const auto& step : steps) {
+            QTest::keyClick(list->List(), step.key);
+            QCOMPARE(game.GameLog().Shown(), step.shown);
+        }
+    }
 };
 
 UI_TEST_CLASS(CMoveListWindowTest);

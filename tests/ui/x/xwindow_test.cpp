@@ -1,12 +1,14 @@
 // The window on a real X server: its layout at this run's scale factor, and
 // at scale 1 a game driven with the mouse and the keyboard (flips, lifts,
 // drops on the edges of squares, Esc with a game in progress, a save with a
-// piece lifted, Qt's own questions in Chinese).
+// piece lifted, Qt's own questions in Chinese), and the walk of a new player
+// through the demo, the settings, the move list and game files.
 
 #include "aboutdlg.h"
 #include "boardwidget.h"
 #include "duvoradlg.h"
 #include "layoutcheck.h"
+#include "movelistwindow.h"
 #include "setdialog.h"
 #include "uitestsupport.h"
 
@@ -20,8 +22,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -66,6 +71,36 @@ std::shared_ptr<bool> Expect(std::function<void(T*)> action)
     });
     return came;
 }
+
+// Plays the side to move by rule, quickly: a face-up Car of its own steps
+// between its first two rows, else it flips; the flip evaluation's inner
+// searches find nothing. Two Cars alone thus repeat the position.
+class CShuttleEngine : public CSearchEngine {
+public:
+    void SearchBestMove(Board& board, bool wantSecond) override
+    {
+        m_bestMove = MoveRecord{};
+        m_bestMove.value = NoMoveValue;
+        if (!wantSecond)
+            return;
+        const PieceCode car = 1 - m_oppSide == White ? WhiteCar : BlackCar;
+        bool faceDown = false;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c) {
+                faceDown = faceDown || board[r][c].cover == FaceDown;
+                const int to = r % 2 == 0 ? r + 1 : r - 1;
+                if (board[r][c].piece == car && board[r][c].cover == FaceUp && board[to][c].piece == 0) {
+                    m_bestMove = MoveRecord{car, std::uint8_t(c), std::uint8_t(r), std::uint8_t(c), std::uint8_t(to), 0};
+                    m_secondMove = m_bestMove;
+                    return;
+                }
+            }
+        if (faceDown) {
+            m_bestMove = MoveRecord{FlipMark, 0, 0, 0, 0, 0};
+            m_secondMove = m_bestMove;
+        }
+    }
+};
 
 }  // namespace
 
@@ -152,6 +187,27 @@ private:
         return QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
     }
     void MoveToFrame(QPoint framePixel) { QTest::mouseMove(BoardView(), WidgetPixel(framePixel)); }
+
+    // Types a name into the save dialog of 保存 and saves.
+    void SaveAs(const QString& name)
+    {
+        auto came = Expect<QFileDialog>([this, name](QFileDialog* dialog) {
+            dialog->setDirectory(m_dir.path());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(Window().findChild<QPushButton*>(QStringLiteral("1023")), Qt::LeftButton);
+        QVERIFY(*came);
+    }
+    void Open(const QString& path)
+    {
+        auto came = Expect<QFileDialog>([path](QFileDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(Window().findChild<QPushButton*>(QStringLiteral("1022")), Qt::LeftButton);
+        QVERIFY(*came);
+    }
 
 private slots:
     void initTestCase()
@@ -254,6 +310,157 @@ private slots:
         QVERIFY(*came);
         QVERIFY(yes.contains(QStringLiteral("是")));
         QTRY_VERIFY_WITH_TIMEOUT(!Window().isVisible(), 5000);
+    }
+
+    // An hour of a new player, in minutes: a demo drawn by repetition and
+    // the message closed with Return, the demo again; the settings changed
+    // while the demo plays; Return and Space on the move list; a take-back to
+    // the deal, a flip of the other colour, a step back and forward, a save
+    // and an open; a game played to its end, stepped back and saved.
+    void aNewPlayersWalk()
+    {
+        Game().SetEngineFactory([](int) { return new CShuttleEngine; });
+        Game().SetTimeLimit(0);
+        Game().SetDrawRules(DrawRules{0, true});
+        auto* demo = Window().findChild<QPushButton*>(QStringLiteral("1017"));
+        QAction* moveListAction = nullptr;
+        QAction* settingsAction = nullptr;
+        for (QAction* action : Window().MenuBar()->findChildren<QAction*>()) {
+            if (action->objectName() == QStringLiteral("32790"))
+                moveListAction = action;
+            if (action->objectName() == QStringLiteral("32775"))
+                settingsAction = action;
+        }
+        QVERIFY(moveListAction && settingsAction);
+        moveListAction->trigger();
+        CMoveListWindow* moveList = Window().MoveList();
+        QVERIFY(moveList && QTest::qWaitForWindowExposed(moveList));
+        const auto actions = [this] { return Game().GameLog().ActionsIn(Game().GameLog().Shown()); };
+        const auto faceUp = [this] {
+            int n = 0;
+            for (int r = 0; r < BoardRows; ++r)
+                for (int c = 0; c < BoardCols; ++c)
+                    n += Game().State().board[r][c].piece != 0 && Game().State().board[r][c].cover != FaceDown;
+            return n;
+        };
+
+        // The demo: two Cars shuttle until the third repetition.
+        Board cars = {};
+        cars[0][0] = BoardCell{BlackCar, FaceUp};
+        cars[3][7] = BoardCell{WhiteCar, FaceUp};
+        Game().StartGameOn(cars, Black);
+        QString drawn;
+        auto came = Expect<QMessageBox>([&drawn](QMessageBox* box) {
+            drawn = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(demo, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(*came, 60000);
+        QCOMPARE(drawn, QStringLiteral("和棋：同一局面出现三次"));
+        QCOMPARE(faceUp(), 0);
+        QCOMPARE(demo->text(), QStringLiteral("演示"));
+        QTest::mouseClick(demo, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(actions() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(actions() == 2, 10000);
+        QCOMPARE(faceUp(), 2);
+
+        // The settings while the demo plays: no turn starts under the dialog.
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().State().computerThinking, 10000);
+        bool thinkingUnderDialog = true;
+        came = Expect<CSetDialog>([this, &thinkingUnderDialog](CSetDialog* dialog) {
+            QTest::qWait(2500);
+            thinkingUnderDialog = Game().State().computerThinking;
+            dialog->findChild<QSpinBox*>(QStringLiteral("1012"))->setValue(4);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        });
+        const int before = actions();
+        settingsAction->trigger();
+        QVERIFY(*came);
+        QVERIFY(!thinkingUnderDialog);
+        QCOMPARE(Game().State().baseDepth, 4);
+        QTRY_VERIFY_WITH_TIMEOUT(actions() == before + 1, 10000);
+        QCOMPARE(faceUp(), before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().State().computerThinking, 10000);
+        QTest::mouseClick(demo, Qt::LeftButton);
+        QCOMPARE(demo->text(), QStringLiteral("演示"));
+
+        // Return and Space on the move list step nothing; its list steps
+        // with the arrow keys.
+        moveList->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(moveList));
+        const std::size_t shown = Game().GameLog().Shown();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            QWidget* focus = moveList->focusWidget() ? moveList->focusWidget() : moveList;
+            QTest::keyClick(focus, key);
+            QTest::keyClick(moveList, key);
+            QCOMPARE(Game().GameLog().Shown(), shown);
+        }
+        moveList->List()->setFocus();
+        QTest::keyClick(moveList->List(), Qt::Key_Left);
+        QCOMPARE(Game().GameLog().Shown(), shown - 1);
+        QTest::keyClick(moveList->List(), Qt::Key_Right);
+        QCOMPARE(Game().GameLog().Shown(), shown);
+        Window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Window()));
+
+        // A take-back to the deal keeps the colour the first flip gave.
+        came = Expect<QMessageBox>([](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); });
+        QTest::mouseClick(Window().findChild<QPushButton*>(QStringLiteral("1016")), Qt::LeftButton);
+        QVERIFY(*came);
+        const auto flipOf = [this](Side colour) {
+            for (int r = 0; r < BoardRows; ++r)
+                for (int c = 0; c < BoardCols; ++c) {
+                    const BoardCell& cell = Game().State().board[r][c];
+                    if (cell.cover == FaceDown && CMoveGenerator::BelongsTo(cell.piece, colour))
+                        return SquarePixel(r, c, 40, 40);
+                }
+            return QPoint(-100, -100);
+        };
+        ClickFrame(flipOf(White));
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().State().computerThinking, 10000);
+        QCOMPARE(Game().State().humanSide, Side(White));
+        QTest::mouseClick(Window().findChild<QPushButton*>(QStringLiteral("1015")), Qt::LeftButton);
+        QCOMPARE(faceUp(), 0);
+        ClickFrame(flipOf(Black));
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().State().computerThinking, 10000);
+        QTest::mouseClick(moveList->BackButton(), Qt::LeftButton);
+        QTest::mouseClick(moveList->ForwardButton(), Qt::LeftButton);
+        QCOMPARE(Game().State().humanSide, Side(White));
+        QVERIFY(moveList->List()->item(0)->text().contains(QStringLiteral("白")));
+        SaveAs(QStringLiteral("walk"));
+        const QString walk = m_dir.filePath(QStringLiteral("walk.dvg"));
+        QVERIFY(QFile::exists(walk));
+        came = Expect<QMessageBox>([](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); });
+        Game().StartDealAs(Black);
+        Open(walk);
+        QVERIFY(*came);
+        QCOMPARE(Game().State().humanSide, Side(White));
+        QCOMPARE(actions(), 2);
+
+        // A game to its end: stepped back and saved, then a click returns
+        // to the new deal.
+        Board end = {};
+        end[0][0] = BoardCell{WhiteCar, FaceUp};
+        end[0][1] = BoardCell{BlackPawn, FaceUp};
+        Game().StartGameOn(end, White);
+        came = Expect<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        ClickFrame(SquarePixel(0, 0, 40, 40));
+        MoveToFrame(SquarePixel(0, 1, 40, 40));
+        ClickFrame(SquarePixel(0, 1, 40, 40));
+        QVERIFY(*came);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().State().celebrating, 20000);
+        QVERIFY(Game().ShowsFinishedGame());
+        QVERIFY(moveList->FinishedNote()->isVisible());
+        QTest::mouseClick(moveList->BackButton(), Qt::LeftButton);
+        QCOMPARE(Game().State().board[0][1].piece, std::uint8_t(BlackPawn));
+        SaveAs(QStringLiteral("finished"));
+        std::ifstream in(m_dir.filePath(QStringLiteral("finished.dvg")).toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        QVERIFY2(text.str().find("\na4xb4\n") != std::string::npos, text.str().c_str());
+        ClickFrame(SquarePixel(2, 2, 40, 40));
+        QCOMPARE(faceUp(), 0);
+        QVERIFY(!Game().GameLog().HasPlayedActions());
     }
 
     // The 保存 button with a piece lifted writes that piece face up; a second
