@@ -5,6 +5,7 @@
 #include "rules/boardnotation.h"
 #include "rules/namedpositions.h"
 #include "rules/position.h"
+#include "search/chanceengine.h"
 #include "search/searchengine.h"
 #include "search/transpositiontable.h"
 
@@ -50,10 +51,38 @@ std::filesystem::path FixedKeyFile()
     return path;
 }
 
+// The chance engine thinks for a second on each of its own positions: the
+// depth of its last completed iteration and its nodes per second.
+int RunChanceBench()
+{
+    json results = json::array();
+    for (const NamedPosition& bp : ChanceBenchPositions) {
+        Board board;
+        if (!ParseBoardText(bp.board, board))
+            throw CCliError(std::string("bad bench position ") + bp.name);
+        CChanceEngine engine;
+        engine.SetOppSide(bp.humanSide);
+        engine.SetHashMiB(64);
+        engine.SetBudget({.movetimeMs = 1000});
+        engine.SearchBestMove(board, false);
+        const chance::SearchResult& r = engine.LastResult();
+        const double seconds = r.ms > 0 ? r.ms / 1000.0 : 0.001;
+        results.push_back({{"position", bp.name},
+                           {"depth", r.depth},
+                           {"nodes", r.nodes},
+                           {"ms", r.ms},
+                           {"nodes_per_second", static_cast<long long>(static_cast<double>(r.nodes) / seconds)}});
+    }
+    std::cout << json{{"engine", "chance"}, {"results", results}}.dump() << '\n';
+    return 0;
+}
+
 } // namespace
 
 int RunBench(const std::optional<std::string>& engineName, int depth)
 {
+    if (engineName && *engineName == "chance")
+        return RunChanceBench();
     CheckDepth(depth);
     if (engineName)
         MakeEngine(*engineName);   // refuses an unknown name before any work
