@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class CSearchEngine;
 
@@ -25,4 +26,4 @@ int RunMoves(const std::string& file, const std::optional<std::string>& side);
 int RunEval(const std::string& file, const std::string& toMove);
 int RunSearch(const std::string& file, const std::string& engine, int depth, bool second);
 int RunFlips(const std::string& file, const std::string& engine, int level);
-int RunBench(const std::optional<std::string>& engine, int depth);
+int RunBench(const std::optional<std::string>& engine, int depth, const std::vector<std::string>& chanceSettings = {});

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,7 @@ std::filesystem::path FixedKeyFile()
 
 // The chance engine thinks for a second on each of its own positions: the
 // depth of its last completed iteration and its nodes per second.
-int RunChanceBench()
+int RunChanceBench(const std::vector<std::string>& settings)
 {
     json results = json::array();
     for (const NamedPosition& bp : ChanceBenchPositions) {
@@ -64,6 +65,16 @@ int RunChanceBench()
         engine.SetOppSide(bp.humanSide);
         engine.SetHashMiB(64);
         engine.SetBudget({.movetimeMs = 1000});
+        for (const std::string& setting : settings) {
+            const auto eq = setting.find('=');
+            int value = 0;
+            const char* first = setting.data() + (eq == std::string::npos ? 0 : eq + 1);
+            const char* last = setting.data() + setting.size();
+            const auto [end, ec] = std::from_chars(first, last, value);
+            if (eq == std::string::npos || ec != std::errc{} || end != last
+                || !engine.SetParameter(std::string_view(setting).substr(0, eq), value))
+                throw CCliError("bad chance setting '" + setting + "' (NAME=VALUE with a known name and a whole number)");
+        }
         engine.SearchBestMove(board, false);
         const chance::SearchResult& r = engine.LastResult();
         const double seconds = r.ms > 0 ? r.ms / 1000.0 : 0.001;
@@ -79,10 +90,12 @@ int RunChanceBench()
 
 } // namespace
 
-int RunBench(const std::optional<std::string>& engineName, int depth)
+int RunBench(const std::optional<std::string>& engineName, int depth, const std::vector<std::string>& chanceSettings)
 {
     if (engineName && *engineName == "chance")
-        return RunChanceBench();
+        return RunChanceBench(chanceSettings);
+    if (!chanceSettings.empty())
+        throw CCliError("--set is for --engine chance");
     CheckDepth(depth);
     if (engineName)
         MakeEngine(*engineName);   // refuses an unknown name before any work

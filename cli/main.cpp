@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     auto* bench = app.add_subcommand("bench", "evaluations per second of every engine on fixed positions");
     bench->add_option("--engine", benchEngine, "only this engine");
     bench->add_option("--depth", depth, "search depth 1..14 (default 4)");
+    std::vector<std::string> chanceSettings;
+    bench->add_option("--set", chanceSettings, "chance engine only: NAME=VALUE of a parameter (repeatable)");
 
     SelfplayOptions selfplayOptions;
     auto* selfplay = app.add_subcommand("selfplay", "whole games, computer against computer");
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
         if (*flips)
             return RunFlips(file, engine, level);
         if (*bench)
-            return RunBench(benchEngine, depth);
+            return RunBench(benchEngine, depth, chanceSettings);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

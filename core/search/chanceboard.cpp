@@ -32,15 +32,13 @@ void CChanceBoard::Set(const Board& board, const std::array<std::uint8_t, 15>& p
     const ChanceKeys& keys = Keys();
     for (int sq = 0; sq < SquareCount; ++sq) {
         const BoardCell& cell = board.cells[IndexRow(sq)][IndexCol(sq)];
-        if (cell.piece == 0)
-            continue;
         if (cell.cover == FaceDown) {
             // Only that the square is face down; never its piece.
             m_sq[sq] = Hidden;
             m_occ |= SquareBit(sq);
             m_down |= SquareBit(sq);
             m_key ^= keys.piece[Hidden][sq];
-        } else if (cell.piece <= 14) {
+        } else if (cell.piece >= 1 && cell.piece <= 14) {
             Put(sq, cell.piece);
         }
     }

@@ -20,6 +20,7 @@ constexpr NamedSearchParam SearchParamNames[] = {
     {"search.quiescence", &SearchParams::quiescence},
     {"search.flipdepth", &SearchParams::flipDepth},
     {"search.flipsquares", &SearchParams::flipSquares},
+    {"search.flipstand", &SearchParams::flipStand},
     {"search.aspiration", &SearchParams::aspiration},
     {"contempt", &SearchParams::contempt},
 };
@@ -154,52 +155,88 @@ void CChanceSearch::Reward(Move m, int depth, int ply)
     }
 }
 
+int CChanceSearch::SearchOutcome(int sq, int code, int depth, int alpha, int beta, int ply)
+{
+    Undo u;
+    m_pos.MakeFlip(sq, code, u);
+    m_keys.push_back(m_pos.Key());
+    const int v = -Node(depth, -beta, -alpha, ply, beta - alpha > 1);
+    m_keys.pop_back();
+    m_pos.UnmakeFlip(sq, u);
+    return v;
+}
+
 int CChanceSearch::Chance(int sq, int depth, int alpha, int beta, int ply)
 {
-    // Outcomes by count, the likeliest first.
-    int codes[14];
+    // Outcomes by count, the likeliest first, each with bounds on its value.
+    struct Outcome {
+        int code;
+        std::int64_t count;
+        int lo, hi;
+    };
+    Outcome out[14];
     int n = 0;
     for (int code = 1; code <= 14; ++code)
         if (m_pos.PoolCount(code) > 0)
-            codes[n++] = code;
-    std::stable_sort(codes, codes + n, [this](int a, int b) { return m_pos.PoolCount(a) > m_pos.PoolCount(b); });
+            out[n++] = {code, m_pos.PoolCount(code), -ChanceBound, ChanceBound};
+    std::stable_sort(out, out + n, [](const Outcome& a, const Outcome& b) { return a.count > b.count; });
 
     const std::int64_t total = m_pos.PoolTotal();
-    const std::int64_t lo = -ChanceBound, hi = ChanceBound;
     const std::int64_t alphaN = static_cast<std::int64_t>(alpha) * total;
     const std::int64_t betaN = static_cast<std::int64_t>(beta) * total;
-    std::int64_t sum = 0;
-    std::int64_t rest = total;
+    std::int64_t sumLo = -ChanceBound * total;   // the count-weighted sums of the bounds
+    std::int64_t sumHi = ChanceBound * total;
+    auto bound = [&](Outcome& o, int lo, int hi) {
+        sumLo += o.count * (lo - o.lo);
+        sumHi += o.count * (hi - o.hi);
+        o.lo = lo;
+        o.hi = hi;
+    };
+
+    // Probe: is each outcome above alpha? Null windows are cheap, and a
+    // flip that no outcome lifts above alpha is done with here.
+    if (alpha > -ChanceBound && alpha < ChanceBound) {
+        for (int i = 0; i < n; ++i) {
+            Outcome& o = out[i];
+            const int v = std::clamp(SearchOutcome(sq, o.code, depth, alpha, alpha + 1, ply), -ChanceBound, ChanceBound);
+            if (m_stopped)
+                return 0;
+            if (v <= alpha)
+                bound(o, o.lo, v);
+            else
+                bound(o, v, o.hi);
+            if (sumHi <= alphaN)
+                return static_cast<int>(FloorDiv(sumHi, total));
+            if (sumLo >= betaN)
+                return static_cast<int>(FloorDiv(sumLo, total));
+        }
+    }
+
+    // Star1 over the bounds: each outcome gets the window that keeps the
+    // node inside (alpha, beta) with the others at their bounds.
     for (int i = 0; i < n; ++i) {
-        const int code = codes[i];
-        const std::int64_t count = m_pos.PoolCount(code);
-        rest -= count;
-        // Star1: the window this outcome must leave for the node to stay
-        // inside (alpha, beta), the others at their bounds.
-        const std::int64_t a = FloorDiv(alphaN - sum - rest * hi, count);
-        const std::int64_t b = CeilDiv(betaN - sum - rest * lo, count);
-        if (a >= hi)
-            return static_cast<int>(FloorDiv(sum + (count + rest) * hi, total));
-        if (b <= lo)
-            return static_cast<int>(CeilDiv(sum + (count + rest) * lo, total));
-        const int childAlpha = static_cast<int>(std::max(a, lo - 1));
-        const int childBeta = static_cast<int>(std::min(b, hi + 1));
-        Undo u;
-        m_pos.MakeFlip(sq, code, u);
-        m_keys.push_back(m_pos.Key());
-        int v = -Node(depth, -childBeta, -childAlpha, ply, childBeta - childAlpha > 1);
-        m_keys.pop_back();
-        m_pos.UnmakeFlip(sq, u);
+        Outcome& o = out[i];
+        if (o.lo == o.hi)
+            continue;
+        const std::int64_t a = FloorDiv(alphaN - (sumHi - o.count * o.hi), o.count);
+        const std::int64_t b = CeilDiv(betaN - (sumLo - o.count * o.lo), o.count);
+        const int low = static_cast<int>(std::max<std::int64_t>(a, o.lo - 1));
+        const int high = static_cast<int>(std::min<std::int64_t>(b, o.hi + 1));
+        const int v = std::clamp(SearchOutcome(sq, o.code, depth, low, high, ply), o.lo, o.hi);
         if (m_stopped)
             return 0;
-        v = static_cast<int>(std::clamp<std::int64_t>(v, lo, hi));
-        if (v <= a)
-            return static_cast<int>(FloorDiv(sum + count * v + rest * hi, total));
-        if (v >= b)
-            return static_cast<int>(CeilDiv(sum + count * v + rest * lo, total));
-        sum += count * v;
+        if (v <= low)
+            bound(o, o.lo, v);
+        else if (v >= high)
+            bound(o, v, o.hi);
+        else
+            bound(o, v, v);
+        if (sumHi <= alphaN)
+            return static_cast<int>(FloorDiv(sumHi, total));
+        if (sumLo >= betaN)
+            return static_cast<int>(FloorDiv(sumLo, total));
     }
-    return static_cast<int>(FloorDiv(sum, total));
+    return static_cast<int>(FloorDiv(sumLo, total));
 }
 
 int CChanceSearch::SearchAction(Move m, int depth, int alpha, int beta, int ply, bool pvNode)
@@ -323,12 +360,22 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     if (n == 0)
         return -WinScore + ply;   // neither a move nor a flip: lost
 
+    // A flip left out for want of depth is about even on the average: the
+    // node is worth at least its static value, as in quiescence.
+    int best = -Infinity;
+    if (canFlip && depth < m_params.flipDepth && m_params.flipStand && !pvNode) {
+        best = StaticValue(m_pos);
+        if (best >= beta)
+            return best;
+    }
+
     int scores[MaxMoves];
     for (int i = 0; i < n; ++i)
         scores[i] = OrderScore(moves[i], hasTtMove ? ttMove : Move{255, 255}, ply);
 
     const int alphaIn = alpha;
-    int best = -Infinity;
+    if (best > alpha)
+        alpha = best;
     Move bestMove = moves[0];
     for (int i = 0; i < n; ++i) {
         int pick = i;

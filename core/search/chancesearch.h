@@ -38,6 +38,7 @@ struct SearchParams {
     int quiescence = 1;     // capture-only quiescence (else the static value at depth 0)
     int flipDepth = 3;      // least remaining depth at which a node below the root flips
     int flipSquares = 2;    // squares a node below the root flips at
+    int flipStand = 1;      // where a node may flip but has too little depth to, it may stand at its static value
     int aspiration = 40;    // half width of the root window from depth 4 on
     int contempt = 0;       // a draw costs the root's side this much
 };
@@ -101,6 +102,7 @@ private:
 
     int Node(int depth, int alpha, int beta, int ply, bool pvNode);
     int Chance(int sq, int depth, int alpha, int beta, int ply);
+    int SearchOutcome(int sq, int code, int depth, int alpha, int beta, int ply);
     int Quiesce(int alpha, int beta, int ply);
     int RootPass(int depth, int alpha, int beta);
     int SearchAction(Move m, int depth, int alpha, int beta, int ply, bool pvNode);

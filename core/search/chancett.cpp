@@ -12,7 +12,7 @@ void CChanceTable::Resize(std::size_t mib)
     std::size_t buckets = 1;
     while (buckets * 2 * sizeof(Bucket) <= mib * 1024 * 1024)
         buckets *= 2;
-    m_buckets = std::make_unique<Bucket[]>(buckets);
+    m_buckets.reset(new Bucket[buckets]);   // Clear() zeroes it once
     m_mask = buckets - 1;
     m_mib = mib;
     Clear();
