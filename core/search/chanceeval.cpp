@@ -134,13 +134,23 @@ int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams&
     // What each side attacks, by the attacker's kind.
     Bitboard attacks[2][8] = {};
     Bitboard anyAttack[2] = {0, 0};
+    Bitboard attackOf[SquareCount];
     for (int s = 0; s < 2; ++s)
         for (Bitboard set = b.SideSet(s); set != 0; set &= set - 1) {
             const int sq = std::countr_zero(set);
             const Bitboard a = b.AttackSquares(rules, sq);
+            attackOf[sq] = a;
             attacks[s][PieceKind(b.At(sq))] |= a;
             anyAttack[s] |= a;
         }
+    // What each kind of each side may take.
+    Bitboard prey[2][8] = {};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 1; k <= 7; ++k)
+            for (int t = 1; t <= 7; ++t)
+                if (rules.CanTake(k, t))
+                    prey[s][k] |= b.KindSet(1 - s, t);
+    const Bitboard empty = ~b.Occupied();
 
     int score[2] = {0, 0};
     int worstHang[2] = {0, 0};
@@ -160,7 +170,10 @@ int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams&
             for (; pieces != 0; pieces &= pieces - 1) {
                 const int sq = std::countr_zero(pieces);
                 const Bitboard bit = SquareBit(sq);
-                const Bitboard targets = b.Targets(rules, sq);
+                // The squares it may go to, from what it attacks.
+                const Bitboard targets = k == CanonKind
+                    ? (Steps[static_cast<std::size_t>(sq)].orthMask & empty) | (attackOf[sq] & prey[s][k])
+                    : attackOf[sq] & (empty | prey[s][k]);
                 int v = worth[s][k] + p.mobility[k] * CountSquares(targets);
                 const bool defended = (anyAttack[s] & bit) != 0;
                 if (k == CanonKind)
@@ -169,7 +182,7 @@ int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams&
                     if (s == stm) {
                         v -= worth[s][k] * p.threatPct / 100;
                         // Nowhere to go that is not attacked as well.
-                        if ((targets & ~b.Occupied() & ~threat) == 0)
+                        if ((targets & empty & ~threat) == 0)
                             worstTrap[s] = std::max(worstTrap[s], worth[s][k] * p.trappedPct / 100);
                     } else {
                         worstHang[s] = std::max(worstHang[s], worth[s][k] * (defended ? p.defendedPct : p.hangPct) / 100);

@@ -102,7 +102,7 @@ bool CChanceSearch::Stopped()
         return true;
     if (m_budget.nodes > 0 && m_nodes >= m_budget.nodes)
         m_stopped = true;
-    else if ((m_nodes & 2047) == 0
+    else if ((m_nodes & 255) == 0
              && ((m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) || m_time.Expired(m_nodes)))
         m_stopped = true;
     return m_stopped;
@@ -553,6 +553,9 @@ SearchResult CChanceSearch::Search(const CChanceBoard& root, std::span<const std
             break;
         }
         previous = score;
+        // The next iteration tries the moves in the order of this one's values.
+        std::stable_sort(m_rootMoves.begin() + 1, m_rootMoves.end(),
+                         [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
         result.best = m_rootMoves[0].move;
         result.score = score;
         result.depth = depth;

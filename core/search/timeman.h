@@ -1,7 +1,7 @@
 #pragma once
 // How long the chance engine thinks. The budget is a time, a node count or
 // a depth (any mix; none set means the depth alone). The search asks
-// Expired() every few thousand nodes and StartAnother() before each new
+// Expired() every few hundred nodes and StartAnother() before each new
 // iteration; the clock starts at Start().
 
 #include <chrono>
