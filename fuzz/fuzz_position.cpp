@@ -2,6 +2,7 @@
 // reason, or gives a board whose rebuilt piece lists match it, on which
 // both sides' moves are legal and undo exactly, the evaluation stays inside
 // the search window, and a shallow search leaves the position as it found it.
+// Files of odd length are played under the Taiwan rules, the rest under ours.
 
 #include "fuzzsupport.h"
 
@@ -63,7 +64,7 @@ void CheckMovesOf(Side mover, Board& board, CMoveGenerator& gen, CPosition& pos)
         const BoardCell from = board[m.fromRow][m.fromCol];
         FUZZ_CHECK(from.piece == m.piece && from.cover != FaceDown);
         FUZZ_CHECK(CMoveGenerator::BelongsTo(m.piece, mover));
-        FUZZ_CHECK(CMoveGenerator::IsLegal(board, m.fromCol, m.fromRow, m.toCol, m.toRow, false));
+        FUZZ_CHECK(CMoveGenerator::IsLegal(board, m.fromCol, m.fromRow, m.toCol, m.toRow, false, gen.Rules()));
 
         const Board before = board;
         const PieceCode captured = pos.MakeMove(board, m.fromCol, m.fromRow, m.toCol, m.toRow);
@@ -90,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Board& board = record.board;
     FUZZ_CHECK(fuzzkit::BoardInRange(board));
+    const RuleSet rules = size % 2 ? RuleSet::Tcga : RuleSet::Duvora;
+    t.generator.SetRules(rules);
+    t.evaluator.SetRules(rules);
+    t.engine->SetRules(rules);
     RebuildPieceListsFrom(board, t.position);
     FUZZ_CHECK(fuzzkit::ListsMatchBoard(board, t.position));
     FUZZ_CHECK(t.position.m_stack.Count() == 0);
@@ -117,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (best.value != NoMoveValue && best.piece != FlipMark) {
         FUZZ_CHECK(CMoveGenerator::BelongsTo(best.piece, 1 - record.HumanSide()));
         FUZZ_CHECK(board[best.fromRow][best.fromCol].piece == best.piece);
-        FUZZ_CHECK(CMoveGenerator::IsLegal(board, best.fromCol, best.fromRow, best.toCol, best.toRow, false));
+        FUZZ_CHECK(CMoveGenerator::IsLegal(board, best.fromCol, best.fromRow, best.toCol, best.toRow, false, rules));
     }
     return 0;
 }

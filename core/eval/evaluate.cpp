@@ -54,7 +54,7 @@ int CEvaluate::Evaluate(const Board& board, const BoardSets& sets, int oddPly, S
             const int sq = std::countr_zero(rest);
             const int code = board.cells[IndexRow(sq)][IndexCol(sq)].piece;
             const int kind = PieceKind(code);
-            const Bitboard reach = Reach(sets, sq, code);
+            const Bitboard reach = Reach(sets, sq, code, *m_rules);
             const Bitboard attacked = reach & enemy;
             const int mobility = CountSquares(reach & (empty | enemy));
             score[side] += 1 + KindValue[kind] + mobility * KindMobility[kind];

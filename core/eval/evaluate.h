@@ -18,6 +18,11 @@ public:
     CEvaluate(const CEvaluate&) = delete;
     CEvaluate& operator=(const CEvaluate&) = delete;
 
+    // The rules whose reach gives mobility, threats and defence, chosen once
+    // per game (default: this game's own).
+    void SetRules(RuleSet rules) { m_rules = &RulesOf(rules); }
+    RuleSet Rules() const { return m_rules->set; }
+
     // oddPly 0: the side other than opponentSide is to move; 1: opponentSide.
     int Evaluate(const Board& board, int oddPly, Side opponentSide)
     {
@@ -41,6 +46,7 @@ public:
     static int PieceValue(int code);
 
 private:
+    const RuleTables* m_rules = &DuvoraRules;
     std::int32_t m_evalCount = 0;
     std::function<void(int)> m_hookForTest;
 };

@@ -11,4 +11,6 @@ void ClampSettings(GameSettingsValues& s)
     s.m_gameMode = std::clamp(s.m_gameMode, 0, 2);
     if (std::find(std::begin(DrawPlyChoices), std::end(DrawPlyChoices), s.m_drawPlies) == std::end(DrawPlyChoices))
         s.m_drawPlies = 0;
+    if (s.m_rules != RuleSet::Tcga)
+        s.m_rules = RuleSet::Duvora;
 }

@@ -3,7 +3,10 @@
 // kind (index into the engine table, 0..5), the game mode (0 human against
 // computer, 1 two humans, 2 melee), the draw rules (plies without a flip or
 // capture, 0 for none; the third repetition) and the computer's
-// thinking-time limit in seconds (0: none). Plain data, no window.
+// thinking-time limit in seconds (0: none), and the rule set of the next
+// game. Plain data, no window.
+
+#include "../rules/ruleset.h"
 
 struct GameSettingsValues {
     // The limits the dialog offers.
@@ -15,6 +18,7 @@ struct GameSettingsValues {
     int m_drawPlies = 60;
     bool m_repetition = true;
     int m_timeLimit = 3;
+    RuleSet m_rules = RuleSet::Duvora;
 };
 
 // The ply counts the no-progress rule offers; 0 turns it off.

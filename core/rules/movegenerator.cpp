@@ -39,22 +39,22 @@ int CMoveGenerator::Generate(const Board& board, const BoardSets& sets, int full
     for (Bitboard pieces = sets.side[mover]; pieces != 0; pieces &= pieces - 1) {
         const int sq = std::countr_zero(pieces);
         const std::uint8_t p = board[IndexRow(sq)][IndexCol(sq)].piece;
-        const Bitboard targets = Reach(sets, sq, p) & ~sets.side[mover];
+        const Bitboard targets = Reach(sets, sq, p, *m_rules) & ~sets.side[mover];
         const SquareSteps& st = Steps[static_cast<std::size_t>(sq)];
-        switch (PieceKind(p)) {
-        case HorseKind:
+        switch (m_rules->motion[PieceKind(p)]) {
+        case Motion::DiagonalStep:
             for (int k = 0; k < st.diagCount; ++k)
                 if ((targets >> st.diag[k]) & 1)
                     AddMove(moves, n, p, sq, st.diag[k]);
             break;
-        case CarKind:
-        case CanonKind:
+        case Motion::Slide:
+        case Motion::Jump:
             for (Bitboard t = targets & st.rowMask; t != 0; t &= t - 1)
                 AddMove(moves, n, p, sq, std::countr_zero(t));
             for (Bitboard t = targets & st.colMask; t != 0; t &= t - 1)
                 AddMove(moves, n, p, sq, std::countr_zero(t));
             break;
-        default:
+        case Motion::Step:
             for (int k = 0; k < st.orthCount; ++k)
                 if ((targets >> st.orth[k]) & 1)
                     AddMove(moves, n, p, sq, st.orth[k]);

@@ -5,7 +5,8 @@
 // order the engines' trees depend on: origins row by row (ascending
 // squares), then each piece's destinations in the order of the step and
 // ray table (a Car or Canon: its row left to right, then its column top to
-// bottom). Generation allocates nothing.
+// bottom; a stepping piece: down, up, right, left). Generation allocates
+// nothing.
 
 #include "position.h"
 #include "reach.h"
@@ -25,12 +26,19 @@ public:
     // visible piece on the origin; squares off the board are refused. With
     // allowOwnTarget a piece of the mover's side on the destination is judged
     // by the movement rule alone (used to find defended pieces).
-    static bool IsLegal(const Board& board, int fromCol, int fromRow, int toCol, int toRow, bool allowOwnTarget);
+    static bool IsLegal(const Board& board, int fromCol, int fromRow, int toCol, int toRow, bool allowOwnTarget,
+                        RuleSet rules = RuleSet::Duvora);
     // Capture rights by kind; same-side pairs never. An attacker outside
     // 1..14 may take anything (the callers never ask).
-    static bool CanCapture(int attacker, int target);
+    static bool CanCapture(int attacker, int target, RuleSet rules = RuleSet::Duvora);
     // Side 1 -> piece in 8..14; any other side -> piece in 1..7.
     static bool BelongsTo(int piece, int side) { return side == 1 ? IsWhitePiece(piece) : IsBlackPiece(piece); }
+
+    // The rules generation follows, chosen once per game (default: this
+    // game's own).
+    void SetRules(RuleSet rules) { m_rules = &RulesOf(rules); }
+    RuleSet Rules() const { return m_rules->set; }
+    const RuleTables& Tables() const { return *m_rules; }
 
     // Writes the moves of the side to move at this ply into m_moves[ply].
     int Generate(const CPosition& position, int fullDepth, int ply, Side opponentSide)
@@ -46,21 +54,12 @@ public:
     MoveRecord m_moves[MaxPly][MaxMovesPerPly] = {};
     int m_moveCount = 0;
     int m_ply = 0;
+
+private:
+    const RuleTables* m_rules = &DuvoraRules;
 };
 
-// Bit (target kind - 1) set when the attacker kind may take that kind.
-inline constexpr std::uint8_t CaptureRights[8] = {
-    0x7F,  // not a piece: never asked
-    0x3F,  // King: all but the Pawn
-    0x7E,  // Bishop: all but the King
-    0x7C,  // Elephant: neither King nor Bishop
-    0x7F,  // Horse
-    0x7F,  // Car
-    0x7F,  // Canon (through its jump only)
-    0x41,  // Pawn: King and Pawn
-};
-
-inline bool CMoveGenerator::CanCapture(int attacker, int target)
+inline bool CMoveGenerator::CanCapture(int attacker, int target, RuleSet rules)
 {
     if (attacker < 1 || attacker > 14)
         return true;
@@ -68,11 +67,11 @@ inline bool CMoveGenerator::CanCapture(int attacker, int target)
         return false;
     if (target < 1 || target > 14)
         return true;
-    return (CaptureRights[PieceKind(attacker)] >> (PieceKind(target) - 1)) & 1;
+    return (RulesOf(rules).captureRights[PieceKind(attacker)] >> (PieceKind(target) - 1)) & 1;
 }
 
 inline bool CMoveGenerator::IsLegal(const Board& board, int fromCol, int fromRow, int toCol, int toRow,
-                                    bool allowOwnTarget)
+                                    bool allowOwnTarget, RuleSet rules)
 {
     // Off-board squares come only from bad input; refuse them rather than
     // read outside the board.
@@ -87,7 +86,7 @@ inline bool CMoveGenerator::IsLegal(const Board& board, int fromCol, int fromRow
     if (p < 1 || p > 14)
         return true;   // no piece to judge: nothing but the cover refuses
     const BoardSets sets = SetsOf(board);
-    Bitboard reach = Reach(sets, SquareIndex(fromCol, fromRow), p);
+    Bitboard reach = Reach(sets, SquareIndex(fromCol, fromRow), p, RulesOf(rules));
     if (!allowOwnTarget)
         reach &= ~sets.side[IsWhitePiece(p) ? White : Black];
     return (reach >> SquareIndex(toCol, toRow)) & 1;

@@ -98,6 +98,18 @@ public:
         from.cover = FaceUp;
         to.cover = FaceUp;
     }
+    // A flip on this position's board: the square turns face up and its
+    // piece moves to its side's face-up list. Returns the piece shown.
+    PieceCode Reveal(int col, int row)
+    {
+        BoardCell& cell = m_board[row][col];
+        const int sq = SquareIndex(col, row);
+        m_sets.Remove(sq, cell.piece, true);
+        cell.cover = FaceUp;
+        m_sets.Add(sq, cell.piece, false);
+        PieceRevealed(cell.piece);
+        return cell.piece;
+    }
     // The piece moves from its side's face-down list to its face-up list.
     void PieceRevealed(PieceCode code)
     {

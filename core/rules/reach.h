@@ -5,10 +5,13 @@
 // could move onto were that piece gone (the defended pieces). A face-down
 // square is never reached, but blocks rays and screens a Canon like any
 // other piece. Generation takes the reached squares without the own ones.
+// The rules default to this game's own.
 
+#include "ruletables.h"
 #include "squaretables.h"
 #include "types.h"
 
+#include <bit>
 #include <cstdint>
 
 // The sets a position is made of. kinds[side][kind] and side[] hold visible
@@ -57,45 +60,44 @@ inline BoardSets SetsOf(const Board& board)
     return sets;
 }
 
-// Enemy pieces a step piece of this kind may not take.
-inline Bitboard Untakeable(const BoardSets& s, int kind, int enemy)
+// Enemy pieces a piece of this kind may not take.
+inline Bitboard Untakeable(const BoardSets& s, const RuleTables& rules, int kind, int enemy)
 {
-    const Bitboard* k = s.kinds[enemy];
-    switch (kind) {
-    case KingKind: return k[PawnKind];
-    case BishopKind: return k[KingKind];
-    case ElephantKind: return k[KingKind] | k[BishopKind];
-    case PawnKind: return s.side[enemy] & ~(k[KingKind] | k[PawnKind]);
-    default: return 0;
-    }
+    Bitboard out = 0;
+    for (unsigned kinds = rules.Untakeable(kind); kinds != 0; kinds &= kinds - 1)
+        out |= s.kinds[enemy][std::countr_zero(kinds) + 1];
+    return out;
 }
 
-// Squares the visible piece `code` on sq reaches, own pieces included.
-inline Bitboard Reach(const BoardSets& s, int sq, int code)
+// Squares the visible piece `code` on sq reaches, own pieces included,
+// under the given rules.
+inline Bitboard Reach(const BoardSets& s, int sq, int code, const RuleTables& rules = DuvoraRules)
 {
     const SquareSteps& st = Steps[static_cast<std::size_t>(sq)];
     const int own = IsWhitePiece(code) ? White : Black;
     const int kind = PieceKind(code);
-    switch (kind) {
-    case HorseKind:
-        return st.diagMask & ~s.faceDown;
-    case CarKind: {
-        Bitboard r = 0;
+    Bitboard r = 0;
+    switch (rules.motion[kind]) {
+    case Motion::DiagonalStep:
+        r = st.diagMask;
+        break;
+    case Motion::Slide: {
         int blocker;
         for (int dir = 0; dir < 4; ++dir)
             r |= RayUntilBlocker(sq, dir, s.occupied, blocker);
-        return r & ~s.faceDown;
+        break;
     }
-    case CanonKind: {
-        Bitboard r = st.orthMask & ~s.occupied;
+    case Motion::Jump:
+        r = st.orthMask & ~s.occupied;
         for (int dir = 0; dir < 4; ++dir) {
             const int target = SecondOnRay(sq, dir, s.occupied);
             if (target >= 0)
                 r |= SquareBit(target);
         }
-        return r & ~s.faceDown;
+        break;
+    case Motion::Step:
+        r = st.orthMask;
+        break;
     }
-    default:
-        return st.orthMask & ~s.faceDown & ~Untakeable(s, kind, 1 - own);
-    }
+    return r & ~s.faceDown & ~Untakeable(s, rules, kind, 1 - own);
 }

@@ -202,8 +202,10 @@ int CChariotPlan::CarRoom(const CPosition& pos, Side oppSide) const
     int count = 0;
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = carCol; col < BoardCols; ++col) {
-            const std::uint8_t p = pos.Cell(col, row).piece;
-            if (p != 0 && p != car)
+            // Only the Car itself is passed; a face-down square stops the
+            // scan whatever it hides.
+            const BoardCell& cell = pos.Cell(col, row);
+            if (cell.piece != 0 && (cell.piece != car || cell.cover == FaceDown))
                 break;
             ++count;
         }
@@ -245,6 +247,10 @@ void CChariotPlan::SetSquares(const std::uint8_t squares[4][2])
 
 void CChariotPlan::Renew(const CPosition& pos, Side oppSide)
 {
+    if (!m_allowed) {
+        m_active = 0;
+        return;
+    }
     if (m_active == 0) {
         m_active = Test(pos, oppSide);
     } else {

@@ -44,7 +44,16 @@ public:
     // on the origin goes along.
     void FollowPiece(int fromCol, int fromRow, int toCol, int toRow);
     void SetSquares(const std::uint8_t squares[4][2]);
-    void SetHolds(bool holds) { m_active = holds ? 1 : 0; }
+    void SetHolds(bool holds) { m_active = holds && m_allowed ? 1 : 0; }
+    // Whether the plan may hold at all under the game's rules (it needs a
+    // sliding Car); a plan not allowed is off.
+    void Allow(bool allowed)
+    {
+        m_allowed = allowed;
+        if (!allowed)
+            Clear();
+    }
+    bool Allowed() const { return m_allowed; }
 
     // At the start of the game's search: test the plan when it is off or a
     // trap square lost its piece, and choose the nearest combination.
@@ -76,4 +85,5 @@ private:
     std::int32_t m_active = 0;
     std::int32_t m_rows = 0;
     float m_spread = 0.0f;
+    bool m_allowed = true;
 };

@@ -31,7 +31,7 @@ int CNegaMaxSearchEngine::NegaMax(int d)
         --m_flipsLeft;
     }
     if (n == 0)
-        return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide) - 5 * (d + 1);
+        return NoActionValue(d, oddPly, 5);
 
     const bool atRoot = d == m_rootDepth;
     int best = -WindowBound;

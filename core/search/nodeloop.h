@@ -81,8 +81,7 @@ int AlphaBetaNode(Engine& e, int d, int alpha, int beta, int pass)
         }
     } budget{e.m_flipsLeft, flipOffered};
     if (n == 0)
-        return e.m_evaluator->Evaluate(e.m_pos.GetBoard(), e.m_pos.Sets(), oddPly, e.m_oppSide)
-            - Rules::NoMovePenalty * (d + 1);
+        return e.NoActionValue(d, oddPly, Rules::NoMovePenalty);
 
     e.OrderNode(moves, n);
     e.PrefetchNode(moves, n, side);

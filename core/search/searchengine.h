@@ -43,6 +43,15 @@ public:
     void SetPosition(CPosition* game) { m_game = game; }
     void SetEvaluator(CEvaluate* evaluator) { m_evaluator = evaluator; }
     void SetOppSide(Side side) { m_oppSide = side; }
+    // The rules of the game, chosen once per game before its first search:
+    // generation follows them, and the chariot plan holds only where a Car
+    // slides. The evaluator's rules are set by its owner, to the same set.
+    void SetRules(RuleSet rules)
+    {
+        m_gen.SetRules(rules);
+        m_plan.Allow(m_gen.Tables().CarSlides());
+    }
+    RuleSet Rules() const { return m_gen.Rules(); }
     void ApplyDepthRule(int baseDepth);
     // -16000 - 50 * depth when the side to move has no piece left, else 0.
     int LossScore(int depth, int oddPly) const;
@@ -77,6 +86,15 @@ public:
     int StaticValue(int oddPly)
     {
         return m_evaluator->Evaluate(m_pos.GetBoard(), m_pos.Sets(), oddPly, m_oppSide);
+    }
+    // A node whose side to move has neither a move nor a flip left in the
+    // budget: lost where the rules say so and nothing lies face down, else
+    // the static value less the engine's penalty per remaining ply.
+    int NoActionValue(int d, int oddPly, int penaltyPerPly)
+    {
+        if (m_gen.Tables().noActionLoses && m_pos.Sets().faceDown == 0)
+            return -16000 - 50 * d;
+        return StaticValue(oddPly) - penaltyPerPly * (d + 1);
     }
 
     // Stop flag for an early end of a search (set from another thread).

@@ -120,7 +120,12 @@ struct Relations {
 
 inline bool IsVisibleCell(const BoardCell& cell) { return cell.piece != 0 && cell.cover != FaceDown; }
 
-inline Relations RelationsByRuleTest(const Board& board)
+// A legality test square by square: board, from col, row, to col, row, allowOwnTarget.
+using LegalTest = bool (*)(const Board&, int, int, int, int, bool);
+
+// Every destination is asked of the legality test, so the relations of
+// another rule set come from its own test.
+inline Relations RelationsByRuleTest(const Board& board, LegalTest legal = LegalByRuleTest)
 {
     Relations rel;
     for (int row = 0; row < BoardRows; ++row)
@@ -128,7 +133,11 @@ inline Relations RelationsByRuleTest(const Board& board)
             if (!IsVisibleCell(board[row][col]))
                 continue;
             const int p = board[row][col].piece;
-            for (const auto& [tc, tr] : ReachableByRuleTest(board, col, row)) {
+            for (int to = 0; to < BoardRows * BoardCols; ++to) {
+                const int tc = to % BoardCols;
+                const int tr = to / BoardCols;
+                if (!legal(board, col, row, tc, tr, true))
+                    continue;
                 const int t = board[tr][tc].piece;
                 if (t == 0) {
                     ++rel.mobility[row][col];
@@ -147,9 +156,9 @@ inline Relations RelationsByRuleTest(const Board& board)
 }
 
 // The whole value for the side to move, square by square.
-inline int ValueByRuleTest(const Board& board, int oddPly, Side opponentSide)
+inline int ValueByRuleTest(const Board& board, int oddPly, Side opponentSide, LegalTest legal = LegalByRuleTest)
 {
-    const Relations rel = RelationsByRuleTest(board);
+    const Relations rel = RelationsByRuleTest(board, legal);
     const bool whiteToMove = oddPly == 0 ? opponentSide != White : opponentSide == White;
     int whiteSum = 0;
     int blackSum = 0;

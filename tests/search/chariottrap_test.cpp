@@ -203,11 +203,40 @@ TEST(ChooseCombo, LostCarEndsTheTrapAndKeepsTheSquares)
 TEST(CarRoom, HiddenCarOfTheSameCodeIsNotTheCar)
 {
     // Taking the face-down Car of row 3 for the Car would give 23. Room of
-    // the Car at (4,1): rightward 4 + 4 + 4 + 4 (the hidden Car's code is
-    // counted as written), leftward 5 + 0 + 5 + 5.
+    // the Car at (4,1): rightward 4 + 4 + 4 + 3 (the face-down square stops
+    // the scan), leftward 5 + 0 + 5 + 5.
     TrapFixture f(". . . . . . . .\nk b e h R . . .\n. . . . . . . .\n. . . . . . . R?");
     ASSERT_TRUE(TestPlan(f));
-    EXPECT_EQ(Room(f), 31);
+    EXPECT_EQ(Room(f), 30);
+}
+
+TEST(CarRoom, DoesNotDependOnWhatAFaceDownSquareHides)
+{
+    // Each board holds a face-down Car of the lone Car's code where a scan
+    // meets it and a face-down Horse elsewhere; swapping the two hidden
+    // pieces must not change the room.
+    const struct {
+        const char* board;
+        int room;
+    } cases[] = {
+        // Car at (4,1), the hidden Car beside it in its row.
+        {". . . . . . . . / k b e h R . R? . / . . . . . . . . / H? . . . . . . .", 4 + 2 + 4 + 4 + 5 + 0 + 5 + 4},
+        // Car at (2,1), the hidden Car below it in its column.
+        {". . . . . . . . / . . R . . . . . / . k b e h . . . / . . R? . . . . H?", 6 + 6 + 0 + 0 + 3 + 0 + 0 + 0},
+        // Car at (0,0), the hidden Car at the far end of another row.
+        {"R . . . . . . . / . . . . . . . R? / k b e h . . . . / . H? . . . . . .", 8 + 7 + 0 + 1 + 0 + 1 + 0 + 1},
+    };
+    for (const auto& c : cases) {
+        TrapFixture f(c.board);
+        EXPECT_EQ(Room(f), c.room) << c.board;
+        std::string swapped = c.board;
+        const auto car = swapped.find("R?");
+        const auto horse = swapped.find("H?");
+        swapped[car] = 'H';
+        swapped[horse] = 'R';
+        TrapFixture g(swapped);
+        EXPECT_EQ(Room(g), c.room) << swapped;
+    }
 }
 
 TEST(TrapGeometry, SpreadAndRowsOfTheTrapSquares)
@@ -250,10 +279,9 @@ TEST(CarRoom, CountsFreeSquaresBesideTheCarColumn)
         // itself is not empty), 0, 4.
         {"blocked rows", ". . . . . . . k\n. . . R . . b .\n. . . k . . . .\n. . . . . . . .",
          4 + 3 + 0 + 5 + 4 + 0 + 0 + 4},
-        // A face-down piece stops a scan; one with the Car's code is counted
-        // to the right as written.
+        // A face-down piece stops a scan, also one with the Car's code.
         {"face-down stops", ". . . . . . . .\nR . R? b? . . . .\n. . . . . . . .\n. . . . . . . .",
-         8 * 3 + 3 + 3},
+         8 * 3 + 2 + 3},
         {"no car", ". . . . . . . .\n. . . . . . . .\n. . . . . . . .\n. . . . . . . .", 0},
     };
     for (const auto& c : cases) {

@@ -91,4 +91,38 @@ TEST_F(CombinedEngineTest, TrapIsRetestedWhenATrapSquareLostItsPiece)
     EXPECT_FALSE(engine.Plan().Holds());
 }
 
+TEST_F(CombinedEngineTest, ChoiceDoesNotDependOnWhatAFaceDownSquareHides)
+{
+    // A lone White Car with a face-down Car of its code where the room count
+    // meets it; the same board with that piece and a face-down Horse swapped
+    // must be searched alike.
+    const char* const boards[] = {
+        ". . . . . . . . / k b e h R . R? . / . . . . . . . . / H? . . . . . . .",
+        ". . . . . . . . / . . R . . . . . / . k b e h . . . / . . R? . . . . H?",
+        "R . . . . . . . / . . . . . . . R? / k b e h . . . . / . H? . . . . . .",
+    };
+    for (const char* text : boards) {
+        std::string swapped = text;
+        const auto car = swapped.find("R?");
+        const auto horse = swapped.find("H?");
+        swapped[car] = 'H';
+        swapped[horse] = 'R';
+        MoveRecord best[2];
+        int evaluations[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            Load(ParseBoard(k == 0 ? text : swapped));
+            CAB_HH_TTEngine engine;
+            Attach(engine, White, 3);   // leaves with the Car to move get the bonus
+            Board board = m_board;
+            engine.SearchBestMove(board, true);
+            ASSERT_TRUE(engine.Plan().Holds()) << text;
+            best[k] = engine.m_bestMove;
+            evaluations[k] = m_eval.GetEvalCount();
+        }
+        EXPECT_TRUE(SameMove(best[0], best[1])) << text << ": " << MoveText(best[0]) << " / " << MoveText(best[1]);
+        EXPECT_EQ(best[0].value, best[1].value) << text;
+        EXPECT_EQ(evaluations[0], evaluations[1]) << text;
+    }
+}
+
 }  // namespace
