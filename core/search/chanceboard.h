@@ -10,6 +10,7 @@
 // Horses and Cars move); no rule is tested anywhere else.
 
 #include "rules/ruleset.h"
+#include "rules/ruletables.h"
 #include "rules/squaretables.h"
 #include "rules/types.h"
 
@@ -50,31 +51,14 @@ struct CChanceRules {
 
 inline CChanceRules CChanceRules::For(RuleSet rules)
 {
-    constexpr auto bits = [](std::initializer_list<int> kinds) {
-        std::uint8_t b = 0;
-        for (int k : kinds)
-            b = static_cast<std::uint8_t>(b | (1 << k));
-        return b;
-    };
-    constexpr int K = KingKind, A = BishopKind, E = ElephantKind, H = HorseKind, R = CarKind, C = CanonKind,
-                  P = PawnKind;
+    // From the game's own tables of the rule set, shifted to bits by kind.
+    const RuleTables& t = RulesOf(rules);
     CChanceRules r;
     r.rules = rules;
-    r.takes[K] = bits({K, A, E, H, R, C});
-    r.takes[A] = bits({A, E, H, R, C, P});
-    r.takes[E] = bits({E, H, R, C, P});
-    r.takes[C] = bits({K, A, E, H, R, C, P});
-    r.takes[P] = bits({K, P});
-    if (rules == RuleSet::Tcga) {
-        // Rank King > Bishop > Elephant > Car > Horse > Canon > Pawn.
-        r.takes[R] = bits({R, H, C, P});
-        r.takes[H] = bits({H, C, P});
-        r.horseDiagonal = false;
-        r.carSlides = false;
-    } else {
-        r.takes[R] = bits({K, A, E, H, R, C, P});
-        r.takes[H] = bits({K, A, E, H, R, C, P});
-    }
+    for (int k = KingKind; k <= PawnKind; ++k)
+        r.takes[k] = static_cast<std::uint8_t>((t.captureRights[k] & 0x7F) << 1);
+    r.horseDiagonal = t.motion[HorseKind] == Motion::DiagonalStep;
+    r.carSlides = t.motion[CarKind] == Motion::Slide;
     return r;
 }
 

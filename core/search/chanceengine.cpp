@@ -48,8 +48,21 @@ MoveRecord RecordOf(const Board& board, chance::Move m, int value)
 
 }  // namespace
 
+bool CChanceEngine::SetParameter(std::string_view name, int value)
+{
+    if (!m_search.SetParameter(name, value))
+        return false;
+    m_settings.emplace_back(name, value);
+    return true;
+}
+
 void CChanceEngine::SearchBestMove(Board& board, bool wantSecond)
 {
+    if (m_search.Rules() != Rules()) {
+        m_search.SetRules(Rules());
+        for (const auto& [name, value] : m_settings)
+            m_search.SetParameter(name, value);
+    }
     m_bestMove.value = NoMoveValue;
     m_secondMove.value = NoMoveValue;
     SearchBudget budget = m_budget;

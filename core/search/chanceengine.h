@@ -7,7 +7,8 @@
 // in from and to; no flip chooser is needed. With no budget set it searches
 // to m_rootDepth, as the other engines do.
 //
-// One engine per game: the table stays between moves. The history and the
+// The rule set is the base's (SetRules), taken by the search before each
+// search. One engine per game: the table stays between moves. The history and the
 // no-progress count are the caller's to give before each search, and are
 // used by that search only.
 
@@ -23,14 +24,13 @@ class CChanceEngine : public CSearchEngine {
 public:
     void SearchBestMove(Board& board, bool wantSecond) override;
 
-    void SetRules(RuleSet rules) { m_search.SetRules(rules); }
-    RuleSet Rules() const { return m_search.Rules(); }
     void SetBudget(const SearchBudget& budget) { m_budget = budget; }
     void SetDrawRules(int drawPlies, bool repetition) { m_search.SetDrawRules(drawPlies, repetition); }
     // The positions since the last flip or capture, oldest first, without
     // the one to search; noProgress is the no-progress count of that one.
     void SetHistory(const std::vector<Board>& earlier, int noProgress);
-    bool SetParameter(std::string_view name, int value) { return m_search.SetParameter(name, value); }
+    // Kept across a change of rules (which resets the parameter table).
+    bool SetParameter(std::string_view name, int value);
     void SetHashMiB(std::size_t mib) { m_search.SetHashMiB(mib); }
     void NewGame() { m_search.NewGame(); }
     void SetReport(std::function<void(const chance::IterationInfo&)> report) { m_report = std::move(report); }
@@ -48,4 +48,5 @@ private:
     int m_noProgress = 0;
     std::function<void(const chance::IterationInfo&)> m_report;
     chance::SearchResult m_result;
+    std::vector<std::pair<std::string, int>> m_settings;
 };

@@ -36,11 +36,11 @@ constexpr int MaxPly = 96;
 struct SearchParams {
     int lmr = 1;            // late-move reductions on
     int quiescence = 1;     // capture-only quiescence (else the static value at depth 0)
-    int flipDepth = 3;      // least remaining depth at which a node below the root flips
-    int flipSquares = 2;    // squares a node below the root flips at
+    int flipDepth = 5;      // least remaining depth at which a node below the root flips
+    int flipSquares = 1;    // squares a node below the root flips at
     int flipStand = 1;      // where a node may flip but has too little depth to, it may stand at its static value
     int aspiration = 40;    // half width of the root window from depth 4 on
-    int contempt = 0;       // a draw costs the root's side this much
+    int contempt = 50;      // a draw costs the root's side this much
 };
 
 struct IterationInfo {

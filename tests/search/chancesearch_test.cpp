@@ -31,29 +31,32 @@ std::set<std::pair<int, int>> MovesOf(const CChanceBoard& b, const CChanceRules&
     return moves;
 }
 
-// Under this game's rules the chance board moves exactly as the game's
+// Under either rule set the chance board moves exactly as the game's
 // generator does, on random positions with face-down pieces.
-TEST(ChanceBoard, GeneratesTheGamesMovesUnderOurRules)
+TEST(ChanceBoard, GeneratesTheGamesMoves)
 {
     std::mt19937 rng(18);
-    const CChanceRules rules = CChanceRules::For(RuleSet::Duvora);
-    CMoveGenerator gen;
-    for (int trial = 0; trial < 300; ++trial) {
-        const Board board = searchtest::RandomPosition(rng);
-        for (Side side : {Black, White}) {
-            // Generation at ply 1 of a one-ply search lists the side other than its argument.
-            const int n = gen.Generate(board, 1, 1, 1 - side);
-            std::set<std::pair<int, int>> expected;
-            for (int i = 0; i < n; ++i) {
-                const MoveRecord& m = gen.m_moves[1][i];
-                expected.insert({SquareIndex(m.fromCol, m.fromRow), SquareIndex(m.toCol, m.toRow)});
+    for (RuleSet set : {RuleSet::Duvora, RuleSet::Tcga}) {
+        const CChanceRules rules = CChanceRules::For(set);
+        CMoveGenerator gen;
+        gen.SetRules(set);
+        for (int trial = 0; trial < 300; ++trial) {
+            const Board board = searchtest::RandomPosition(rng);
+            for (Side side : {Black, White}) {
+                // Generation at ply 1 of a one-ply search lists the side other than its argument.
+                const int n = gen.Generate(board, 1, 1, 1 - side);
+                std::set<std::pair<int, int>> expected;
+                for (int i = 0; i < n; ++i) {
+                    const MoveRecord& m = gen.m_moves[1][i];
+                    expected.insert({SquareIndex(m.fromCol, m.fromRow), SquareIndex(m.toCol, m.toRow)});
+                }
+                const CChanceBoard b = CChanceEngine::ChanceBoardOf(board, side, 0);
+                EXPECT_EQ(MovesOf(b, rules), expected) << BoardText(board) << " side " << side << " " << RuleSetName(set);
+                Move caps[MaxMoves];
+                const int nc = b.GenerateMoves(rules, caps, true);
+                for (int i = 0; i < nc; ++i)
+                    EXPECT_NE(b.At(caps[i].to), 0);
             }
-            const CChanceBoard b = CChanceEngine::ChanceBoardOf(board, side, 0);
-            EXPECT_EQ(MovesOf(b, rules), expected) << BoardText(board) << " side " << side;
-            Move caps[MaxMoves];
-            const int nc = b.GenerateMoves(rules, caps, true);
-            for (int i = 0; i < nc; ++i)
-                EXPECT_NE(b.At(caps[i].to), 0);
         }
     }
 }
@@ -285,6 +288,7 @@ TEST(ChanceSearch, DrawRulesAndWinDistance)
     engine.SetOppSide(White);
     engine.SetHashMiB(1);
     engine.SetBudget({.depth = 4});
+    ASSERT_TRUE(engine.SetParameter("contempt", 0));
     Board board = ParseBoard(lost);
     engine.SearchBestMove(board, false);
     EXPECT_LT(engine.m_bestMove.value, -300);
