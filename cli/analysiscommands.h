@@ -18,6 +18,9 @@ public:
 
 // A fresh engine of the named kind; throws CCliError for an unknown name.
 std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name);
+// The same for the commands that play the game's computer turn (flip
+// chooser, depth rule): one of the seven fixed-depth engines only.
+std::unique_ptr<CSearchEngine> MakeFixedDepthEngine(const std::string& name);
 // "black" or "white" to a side; throws for anything else.
 int ParseSide(const std::string& text);
 void CheckDepth(int depth);

@@ -46,7 +46,7 @@ int RunPlay(const PlayOptions& options)
         throw CCliError("--level must be 0, 1 or 2");
     if (options.turns < 0)
         throw CCliError("--turns must not be negative");
-    std::unique_ptr<CSearchEngine> engine = MakeEngine(options.engine);
+    std::unique_ptr<CSearchEngine> engine = MakeFixedDepthEngine(options.engine);
     GameRecord record;
     std::string error;
     if (!ReadGameRecord(options.file, record, error))

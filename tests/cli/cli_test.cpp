@@ -161,6 +161,7 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
         "search " + good + " --engine minimax --depth three",
         "search " + good + " --engine minimax --depth 3 --fast",
         "flips " + good + " --engine hash --level 3",
+        "flips " + good + " --engine chance --level 1",
         "bench --engine nothing",
         "bench --depth 20",
         "bench --engine chance --set nonsense=1",

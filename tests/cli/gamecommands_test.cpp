@@ -231,6 +231,7 @@ TEST_F(GameCommands, BadInputIsRefused)
         "selfplay --games 1 --black combined --white combined/0 --seed 1",
         "selfplay --games 1 --black combined/3 --white combined/0 --seed 1",
         "selfplay --games 1 --black nosuch/0 --white combined/0 --seed 1",
+        "selfplay --games 1 --black chance/1 --white combined/0 --seed 1",
         "selfplay --games 0 --black combined/0 --white combined/0 --seed 1",
         "selfplay --games 1 --black combined/0 --white combined/0 --seed 1 --max-plies 0",
         "selfplay --games 1 --black combined/0 --white combined/0",
@@ -242,6 +243,7 @@ TEST_F(GameCommands, BadInputIsRefused)
         "play " + file + " --engine combined --base-depth 2 --level 3 --turns 1",
         "play " + file + " --engine combined --base-depth 2 --level 0 --turns -1",
         "play " + file + " --engine nosuch --base-depth 2 --level 0 --turns 1",
+        "play " + file + " --engine chance --base-depth 2 --level 0 --turns 1",
         "play " + bad + " --engine combined --base-depth 2 --level 0 --turns 1",
         "play " + (m_dir / "missing.cm").string() + " --engine combined --base-depth 2 --level 0 --turns 1",
     };
