@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 using nlohmann::json;
@@ -86,6 +87,15 @@ std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name)
     return engine;
 }
 
+std::unique_ptr<CSearchEngine> MakeFixedDepthEngine(const std::string& name)
+{
+    auto engine = MakeEngine(name);
+    const auto names = EngineNames();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        throw CCliError("engine '" + name + "' chooses its own flips and time; it plays in `search` and `bench` only");
+    return engine;
+}
+
 int RunMoves(const std::string& file, const std::optional<std::string>& side, RuleSet rules)
 {
     auto pos = Load(file, rules);
@@ -131,6 +141,7 @@ int RunFlips(const std::string& file, const std::string& engineName, int level, 
 {
     if (level < 0 || level > 2)
         throw CCliError("level must be 0, 1 or 2, not " + std::to_string(level));
+    MakeFixedDepthEngine(engineName);
     auto pos = Load(file, rules);
     auto engine = BoundEngine(engineName, *pos);
     engine->PrepareFlips(pos->record.board, pos->HumanSide(), level);

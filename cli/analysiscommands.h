@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class CSearchEngine;
 
@@ -19,6 +20,9 @@ public:
 
 // A fresh engine of the named kind; throws CCliError for an unknown name.
 std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name);
+// The same for the commands that play the game's computer turn (flip
+// chooser, depth rule): one of the seven fixed-depth engines only.
+std::unique_ptr<CSearchEngine> MakeFixedDepthEngine(const std::string& name);
 // "black" or "white" to a side; throws for anything else.
 int ParseSide(const std::string& text);
 void CheckDepth(int depth);
@@ -29,4 +33,5 @@ int RunMoves(const std::string& file, const std::optional<std::string>& side, Ru
 int RunEval(const std::string& file, const std::string& toMove, RuleSet rules);
 int RunSearch(const std::string& file, const std::string& engine, int depth, bool second, RuleSet rules);
 int RunFlips(const std::string& file, const std::string& engine, int level, RuleSet rules);
-int RunBench(const std::optional<std::string>& engine, int depth, RuleSet rules);
+int RunBench(const std::optional<std::string>& engine, int depth, RuleSet rules,
+             const std::vector<std::string>& chanceSettings = {});

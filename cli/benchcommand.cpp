@@ -5,11 +5,13 @@
 #include "rules/boardnotation.h"
 #include "rules/namedpositions.h"
 #include "rules/position.h"
+#include "search/chanceengine.h"
 #include "search/searchengine.h"
 #include "search/transpositiontable.h"
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -50,10 +52,52 @@ std::filesystem::path FixedKeyFile()
     return path;
 }
 
+// The chance engine thinks for a second on each of its own positions: the
+// depth of its last completed iteration and its nodes per second.
+int RunChanceBench(RuleSet rules, const std::vector<std::string>& settings)
+{
+    json results = json::array();
+    for (const NamedPosition& bp : ChanceBenchPositions) {
+        Board board;
+        if (!ParseBoardText(bp.board, board))
+            throw CCliError(std::string("bad bench position ") + bp.name);
+        CChanceEngine engine;
+        engine.SetOppSide(bp.humanSide);
+        engine.SetRules(rules);
+        engine.SetHashMiB(64);
+        engine.SetBudget({.movetimeMs = 1000});
+        for (const std::string& setting : settings) {
+            const auto eq = setting.find('=');
+            int value = 0;
+            const char* first = setting.data() + (eq == std::string::npos ? 0 : eq + 1);
+            const char* last = setting.data() + setting.size();
+            const auto [end, ec] = std::from_chars(first, last, value);
+            if (eq == std::string::npos || ec != std::errc{} || end != last
+                || !engine.SetParameter(std::string_view(setting).substr(0, eq), value))
+                throw CCliError("bad chance setting '" + setting + "' (NAME=VALUE with a known name and a whole number)");
+        }
+        engine.SearchBestMove(board, false);
+        const chance::SearchResult& r = engine.LastResult();
+        const double seconds = r.ms > 0 ? r.ms / 1000.0 : 0.001;
+        results.push_back({{"position", bp.name},
+                           {"depth", r.depth},
+                           {"nodes", r.nodes},
+                           {"ms", r.ms},
+                           {"nodes_per_second", static_cast<long long>(static_cast<double>(r.nodes) / seconds)}});
+    }
+    std::cout << json{{"engine", "chance"}, {"results", results}}.dump() << '\n';
+    return 0;
+}
+
 } // namespace
 
-int RunBench(const std::optional<std::string>& engineName, int depth, RuleSet rules)
+int RunBench(const std::optional<std::string>& engineName, int depth, RuleSet rules,
+             const std::vector<std::string>& chanceSettings)
 {
+    if (engineName && *engineName == "chance")
+        return RunChanceBench(rules, chanceSettings);
+    if (!chanceSettings.empty())
+        throw CCliError("--set is for --engine chance");
     CheckDepth(depth);
     if (engineName)
         MakeEngine(*engineName);   // refuses an unknown name before any work

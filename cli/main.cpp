@@ -77,6 +77,8 @@ int main(int argc, char** argv)
     bench->add_option("--engine", benchEngine, "only this engine");
     bench->add_option("--depth", depth, "search depth 1..14 (default 4)");
     bench->add_option("--rules", rulesName, RulesHelp);
+    std::vector<std::string> chanceSettings;
+    bench->add_option("--set", chanceSettings, "chance engine only: NAME=VALUE of a parameter (repeatable)");
 
     SelfplayOptions selfplayOptions;
     auto* selfplay = app.add_subcommand("selfplay", "whole games, computer against computer");
@@ -146,7 +148,7 @@ int main(int argc, char** argv)
         if (*flips)
             return RunFlips(file, engine, level, ParseRules(rulesName));
         if (*bench)
-            return RunBench(benchEngine, depth, ParseRules(rulesName));
+            return RunBench(benchEngine, depth, ParseRules(rulesName), chanceSettings);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

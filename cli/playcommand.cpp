@@ -47,7 +47,7 @@ int RunPlay(const PlayOptions& options)
     if (options.turns < 0)
         throw CCliError("--turns must not be negative");
     const RuleSet rules = ParseRules(options.rules);
-    std::unique_ptr<CSearchEngine> engine = MakeEngine(options.engine);
+    std::unique_ptr<CSearchEngine> engine = MakeFixedDepthEngine(options.engine);
     GameRecord record;
     std::string error;
     if (!ReadGameRecord(options.file, record, error))

@@ -38,7 +38,7 @@ PlayerChoice ParsePlayer(const std::string& text, const char* which)
     if (level != "0" && level != "1" && level != "2")
         throw CCliError(std::string("--") + which + " level must be 0, 1 or 2, got '" + level + "'");
     choice.level = level[0] - '0';
-    MakeEngine(choice.engine);   // throws for an unknown name
+    MakeFixedDepthEngine(choice.engine);   // throws for an unknown name or the chance engine
     return choice;
 }
 

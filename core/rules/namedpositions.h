@@ -47,3 +47,20 @@ inline constexpr NamedPosition SearchPositions[] = {
 // evaluation: most pieces face up, Cars and Canons open.
 inline constexpr NamedPosition BusyMiddleGame = {
     "busy middle game", Black, "r p . H k . C P / c . e P . b R p? / . h B . p E . p / K e? r P c . p? h"};
+
+// The chance engine's bench: middle games with 9 to 18 pieces face down,
+// searched for a second each. Beside BenchPositions, whose counts stay.
+inline constexpr NamedPosition ChanceBenchPositions[] = {
+    {"ten hidden", White,
+     "k  .  e? p? .  K? p? E  / P  b  R  P  b  P  B? .  / C  r  P  c  .  .  R  E  / p? h  r? c? p  .  e? p?"},
+    {"twelve hidden", Black,
+     "C? p? P? k? p  p  .  h? / R  .  H  P  b  r  R? E? / e? E? .  .  .  c? B  .  / P  h? H  e? B  p  K  C"},
+    {"fourteen hidden", White,
+     "b? e? c  P  P  H  h? p  / .  P  .  B  c? p? .  K? / h? r? e  .  .  B? P  p? / p? R  p  r? P  E? R? k"},
+    {"sixteen hidden", Black,
+     "R  p? .  B? k? p? P  E? / C? r  p? .  b  P? K  R? / P  c? e? P? p  E  H? H? / e  .  h? c  h  .  r? C"},
+    {"eighteen hidden", White,
+     "P  C? .  h? b  B  P? R  / e? k? c? H? B? p? P  .  / H? E  p? .  K  b? P? P? / C? r  E  p  e? p  r? c?"},
+    {"nine hidden", Black,
+     "B? c  r? R? B  b  P? E  / .  p  e  p? H? .  h? .  / .  H  P  .  .  h? p? .  / p  C  b  p  P  P  .  e"},
+};

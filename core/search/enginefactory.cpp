@@ -5,6 +5,7 @@
 #include "ab_ttengine.h"
 #include "absearchengine.h"
 #include "aspirationsearch.h"
+#include "chanceengine.h"
 #include "fabsearchengine.h"
 #include "negamaxsearchengine.h"
 
@@ -34,9 +35,13 @@ constexpr EngineKind Kinds[] = {
     {"history", Make<CAB_HHEngine>, typeid(CAB_HHEngine)},
     {"hash", Make<CAB_TTEngine>, typeid(CAB_TTEngine)},
     {"combined", Make<CAB_HH_TTEngine>, typeid(CAB_HH_TTEngine)},
+    {"chance", Make<CChanceEngine>, typeid(CChanceEngine)},
 };
 
-// The names of Kinds in order, for EngineNames().
+// The seven fixed-depth engines come first in Kinds.
+constexpr std::size_t FixedDepthKinds = 7;
+
+// The names of Kinds in order, for AllEngineNames(); the first seven are EngineNames().
 constexpr auto Names = [] {
     std::array<std::string_view, std::size(Kinds)> names{};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -69,6 +74,11 @@ std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name)
 }
 
 std::span<const std::string_view> EngineNames()
+{
+    return std::span<const std::string_view>(Names).first(FixedDepthKinds);
+}
+
+std::span<const std::string_view> AllEngineNames()
 {
     return Names;
 }

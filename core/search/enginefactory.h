@@ -13,12 +13,14 @@
 // nullptr for any other index.
 CSearchEngine* CreateEngineByIndex(int index);
 
-// One of EngineNames(); nullptr for an unknown name.
+// One of AllEngineNames(); nullptr for an unknown name.
 std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name);
 
-// "minimax", "alphabeta", "failsoft", "aspiration", "history", "hash",
-// "combined".
+// The seven fixed-depth engines: "minimax", "alphabeta", "failsoft",
+// "aspiration", "history", "hash", "combined".
 std::span<const std::string_view> EngineNames();
+// Those and the chance engine, "chance".
+std::span<const std::string_view> AllEngineNames();
 
 // The name of engine's own kind, "" for a kind not in EngineNames().
 std::string_view EngineNameOf(const CSearchEngine& engine);

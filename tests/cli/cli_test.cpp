@@ -134,6 +134,17 @@ TEST_F(Cli, SearchPrintsBothMovesAndTheEvaluationCount)
     }
 }
 
+TEST_F(Cli, SearchWithTheChanceEngine)
+{
+    const std::string f = Position("win.cm", White, {{0, 0, 5}, {1, 0, 14}, {7, 3, 7}});
+    RunResult r = RunCli("search " + f + " --engine chance --depth 3 --second");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["best"]["from"], json::parse("[0,0]"));
+    EXPECT_EQ(j["best"]["to"], json::parse("[1,0]"));
+    EXPECT_GT(j["best"]["value"].get<int>(), 15000);
+}
+
 TEST_F(Cli, FlipsSplitsSquaresIntoSafeAndDangerous)
 {
     Board b;
@@ -172,6 +183,7 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
         "search " + good + " --engine minimax --depth three",
         "search " + good + " --engine minimax --depth 3 --fast",
         "flips " + good + " --engine hash --level 3",
+        "flips " + good + " --engine chance --level 1",
         "bench --engine nothing",
         "bench --depth 20",
         "search " + good + " --engine hash --depth 3 --keys " + m_dir.string(),
@@ -181,6 +193,10 @@ TEST_F(Cli, BadInputIsRefusedWithExitTwo)
         "bench --rules chess",
         "moves " + good + " --rules TCGA",
         "search " + good + " --engine minimax --depth 3 --rules",
+        "bench --engine chance --set nonsense=1",
+        "bench --engine chance --set value.R",
+        "bench --engine chance --set value.R=big",
+        "bench --engine hash --set value.R=1",
         "unknown",
         "",
     };

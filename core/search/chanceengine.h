@@ -1,0 +1,52 @@
+#pragma once
+// CChanceEngine: the chance engine behind the engines' common view. It
+// turns the game's board into the chance board (face-up pieces, the
+// face-down squares, and the pool of hidden pieces as counts: never which
+// square holds what) and runs CChanceSearch under its budget. Its answer is
+// whole: m_bestMove is a move, or a flip (piece FlipMark) with its square
+// in from and to; no flip chooser is needed. With no budget set it searches
+// to m_rootDepth, as the other engines do.
+//
+// The rule set is the base's (SetRules), taken by the search before each
+// search. One engine per game: the table stays between moves. The history and the
+// no-progress count are the caller's to give before each search, and are
+// used by that search only.
+
+#include "chancesearch.h"
+#include "searchengine.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class CChanceEngine : public CSearchEngine {
+public:
+    void SearchBestMove(Board& board, bool wantSecond) override;
+
+    void SetBudget(const SearchBudget& budget) { m_budget = budget; }
+    void SetDrawRules(int drawPlies, bool repetition) { m_search.SetDrawRules(drawPlies, repetition); }
+    // The positions since the last flip or capture, oldest first, without
+    // the one to search; noProgress is the no-progress count of that one.
+    void SetHistory(const std::vector<Board>& earlier, int noProgress);
+    // Kept across a change of rules (which resets the parameter table).
+    bool SetParameter(std::string_view name, int value);
+    void SetHashMiB(std::size_t mib) { m_search.SetHashMiB(mib); }
+    void NewGame() { m_search.NewGame(); }
+    void SetReport(std::function<void(const chance::IterationInfo&)> report) { m_report = std::move(report); }
+    const chance::SearchResult& LastResult() const { return m_result; }
+    chance::CChanceSearch& Search() { return m_search; }
+
+    // The hidden pool of a board: how many of each code lie face down.
+    static std::array<std::uint8_t, 15> PoolOf(const Board& board);
+    static chance::CChanceBoard ChanceBoardOf(const Board& board, Side toMove, int noProgress);
+
+private:
+    chance::CChanceSearch m_search;
+    SearchBudget m_budget;
+    std::vector<std::uint64_t> m_historyKeys;
+    int m_noProgress = 0;
+    std::function<void(const chance::IterationInfo&)> m_report;
+    chance::SearchResult m_result;
+    std::vector<std::pair<std::string, int>> m_settings;
+};

@@ -1,0 +1,232 @@
+#include "chanceeval.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace chance {
+
+namespace {
+
+constexpr char KindLetters[8] = {'?', 'G', 'A', 'E', 'H', 'R', 'C', 'S'};   // protocol letters
+
+struct NamedArray {
+    const char* prefix;
+    int EvalParams::*one;
+    int (EvalParams::*many)[8];
+};
+
+constexpr NamedArray Arrays[] = {
+    {"value", nullptr, &EvalParams::value},       {"prey", nullptr, &EvalParams::prey},
+    {"danger", nullptr, &EvalParams::danger},     {"immune", nullptr, &EvalParams::immune},
+    {"mobility", nullptr, &EvalParams::mobility},
+};
+
+struct NamedScalar {
+    const char* name;
+    int EvalParams::*field;
+};
+
+constexpr NamedScalar Scalars[] = {
+    {"hidden", &EvalParams::hiddenPct},   {"hang", &EvalParams::hangPct},       {"defended", &EvalParams::defendedPct},
+    {"threat", &EvalParams::threatPct},   {"trapped", &EvalParams::trappedPct}, {"protect", &EvalParams::protect},
+    {"screen", &EvalParams::screen},      {"chase", &EvalParams::chase},        {"drawpull", &EvalParams::drawPull},
+    {"tempo", &EvalParams::tempo},
+};
+
+void SetKinds(int (&to)[8], std::initializer_list<int> kinds)
+{
+    int k = 1;
+    for (int v : kinds)
+        to[k++] = v;
+}
+
+}  // namespace
+
+EvalParams EvalParams::For(RuleSet rules)
+{
+    EvalParams p;
+    // Kinds in code order: King, Bishop, Elephant, Horse, Car, Canon, Pawn.
+    if (rules == RuleSet::Tcga) {
+        SetKinds(p.value, {620, 420, 260, 130, 170, 380, 60});
+        SetKinds(p.prey, {10, 10, 10, 8, 8, 6, 12});
+        SetKinds(p.danger, {12, 10, 8, 6, 6, 6, 4});
+        SetKinds(p.immune, {160, 80, 40, 10, 10, 30, 0});
+        SetKinds(p.mobility, {4, 4, 4, 4, 4, 3, 2});
+    } else {
+        SetKinds(p.value, {460, 420, 330, 480, 1000, 470, 110});
+        SetKinds(p.prey, {8, 8, 8, 6, 6, 6, 10});
+        SetKinds(p.danger, {10, 8, 8, 6, 6, 6, 4});
+        SetKinds(p.immune, {120, 60, 30, 20, 20, 20, 0});
+        SetKinds(p.mobility, {4, 4, 4, 5, 3, 3, 2});
+    }
+    p.hiddenPct = 70;
+    p.hangPct = 70;
+    p.defendedPct = 30;
+    p.threatPct = 8;
+    p.trappedPct = 40;
+    p.protect = 6;
+    p.screen = 10;
+    p.chase = 12;
+    p.drawPull = 16;
+    p.tempo = 8;
+    return p;
+}
+
+int* ParamByName(EvalParams& params, std::string_view name)
+{
+    for (const NamedScalar& s : Scalars)
+        if (name == s.name)
+            return &(params.*s.field);
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos || dot + 2 != name.size())
+        return nullptr;
+    const char letter = name.back();
+    int kind = 0;
+    for (int k = 1; k <= 7; ++k)
+        if (KindLetters[k] == letter)
+            kind = k;
+    if (kind == 0)
+        return nullptr;
+    for (const NamedArray& a : Arrays)
+        if (name.substr(0, dot) == a.prefix)
+            return &(params.*a.many)[kind];
+    return nullptr;
+}
+
+std::vector<std::string> ParamNames()
+{
+    std::vector<std::string> names;
+    for (const NamedArray& a : Arrays)
+        for (int k = 1; k <= 7; ++k)
+            names.push_back(std::string(a.prefix) + '.' + KindLetters[k]);
+    for (const NamedScalar& s : Scalars)
+        names.emplace_back(s.name);
+    return names;
+}
+
+int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams& p, int drawPlies)
+{
+    const Side stm = b.ToMove();
+    int alive[2][8] = {};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 1; k <= 7; ++k)
+            alive[s][k] = b.Alive(s, k);
+
+    // Each kind's worth for each side, from who is still alive.
+    int worth[2][8] = {};
+    for (int s = 0; s < 2; ++s) {
+        const int e = 1 - s;
+        for (int k = 1; k <= 7; ++k) {
+            int preyCount = 0, hunters = 0;
+            for (int t = 1; t <= 7; ++t) {
+                if (rules.CanTake(k, t))
+                    preyCount += alive[e][t];
+                if (rules.CanTake(t, k))
+                    hunters += alive[e][t];
+            }
+            int w = p.value[k] + p.prey[k] * preyCount - p.danger[k] * hunters;
+            if (hunters == 0)
+                w += p.immune[k];
+            worth[s][k] = std::max(w, p.value[k] / 4);
+        }
+    }
+
+    // What each side attacks, by the attacker's kind.
+    Bitboard attacks[2][8] = {};
+    Bitboard anyAttack[2] = {0, 0};
+    Bitboard attackOf[SquareCount];
+    for (int s = 0; s < 2; ++s)
+        for (Bitboard set = b.SideSet(s); set != 0; set &= set - 1) {
+            const int sq = std::countr_zero(set);
+            const Bitboard a = b.AttackSquares(rules, sq);
+            attackOf[sq] = a;
+            attacks[s][PieceKind(b.At(sq))] |= a;
+            anyAttack[s] |= a;
+        }
+    // What each kind of each side may take.
+    Bitboard prey[2][8] = {};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 1; k <= 7; ++k)
+            for (int t = 1; t <= 7; ++t)
+                if (rules.CanTake(k, t))
+                    prey[s][k] |= b.KindSet(1 - s, t);
+    const Bitboard empty = ~b.Occupied();
+
+    int score[2] = {0, 0};
+    int worstHang[2] = {0, 0};
+    int worstTrap[2] = {0, 0};
+    for (int s = 0; s < 2; ++s) {
+        const int e = 1 - s;
+        for (int k = 1; k <= 7; ++k) {
+            const int code = s == White ? k + 7 : k;
+            score[s] += b.PoolCount(code) * worth[s][k] * p.hiddenPct / 100;
+            Bitboard pieces = b.KindSet(s, k);
+            if (pieces == 0)
+                continue;
+            Bitboard threat = 0;
+            for (int a = 1; a <= 7; ++a)
+                if (rules.CanTake(a, k))
+                    threat |= attacks[e][a];
+            for (; pieces != 0; pieces &= pieces - 1) {
+                const int sq = std::countr_zero(pieces);
+                const Bitboard bit = SquareBit(sq);
+                // The squares it may go to, from what it attacks.
+                const Bitboard targets = k == CanonKind
+                    ? (Steps[static_cast<std::size_t>(sq)].orthMask & empty) | (attackOf[sq] & prey[s][k])
+                    : attackOf[sq] & (empty | prey[s][k]);
+                int v = worth[s][k] + p.mobility[k] * CountSquares(targets);
+                const bool defended = (anyAttack[s] & bit) != 0;
+                if (k == CanonKind)
+                    v += p.screen * CountSquares(targets & b.SideSet(e));
+                if (threat & bit) {
+                    if (s == stm) {
+                        v -= worth[s][k] * p.threatPct / 100;
+                        // Nowhere to go that is not attacked as well.
+                        if ((targets & empty & ~threat) == 0)
+                            worstTrap[s] = std::max(worstTrap[s], worth[s][k] * p.trappedPct / 100);
+                    } else {
+                        worstHang[s] = std::max(worstHang[s], worth[s][k] * (defended ? p.defendedPct : p.hangPct) / 100);
+                    }
+                } else if (defended) {
+                    v += p.protect;
+                }
+                score[s] += v;
+            }
+        }
+    }
+    score[stm] -= worstTrap[stm] + 0;
+    score[1 - stm] -= worstHang[1 - stm];
+    score[stm] += p.tempo;
+
+    // Everything face up: the side ahead closes in on what it can take.
+    if (b.PoolTotal() == 0 && p.chase != 0) {
+        const int ahead = score[White] > score[Black] ? White : Black;
+        const int e = 1 - ahead;
+        int near = 0;
+        for (Bitboard own = b.SideSet(ahead); own != 0; own &= own - 1) {
+            const int sq = std::countr_zero(own);
+            const int k = PieceKind(b.At(sq));
+            int best = 16;
+            for (Bitboard them = b.SideSet(e); them != 0; them &= them - 1) {
+                const int t = std::countr_zero(them);
+                if (!rules.CanTake(k, PieceKind(b.At(t))))
+                    continue;
+                const int d = std::abs(IndexCol(t) - IndexCol(sq)) + std::abs(IndexRow(t) - IndexRow(sq));
+                best = std::min(best, d);
+            }
+            if (best < 16)
+                near += 10 - std::min(best, 10);
+        }
+        score[ahead] += p.chase * near;
+    }
+
+    int v = score[stm] - score[1 - stm];
+    if (drawPlies > 0 && p.drawPull > 0) {
+        const int left = drawPlies - b.NoProgress();
+        if (left < p.drawPull)
+            v = v * std::max(left, 0) / p.drawPull;
+    }
+    return std::clamp(v, -EvalBound, EvalBound);
+}
+
+}  // namespace chance

@@ -1,0 +1,140 @@
+#pragma once
+// CChanceSearch: the chance engine's search. Iterative deepening under a
+// budget (timeman.h); negamax alpha-beta with principal-variation search,
+// aspiration windows at the root, a transposition table (chancett.h),
+// ordering by table move, captures by value, killers and history, late-move
+// reductions and a capture-only quiescence search. A flip is a chance node:
+// the expectation over the hidden pool weighted by the counts, with Star1
+// bounds so that most outcomes are cut after one probe. Below the root a
+// node flips only with enough depth left, and only at its most promising
+// squares. The draw rules (no-progress count, repetition along the path
+// and the game's history) score as draws with a contempt; a win sooner
+// scores higher.
+//
+// One object per game: the table and the history tables are kept between
+// moves; NewGame() clears them. Not thread-safe: one search at a time; the
+// stop flag may be set from another thread.
+
+#include "chanceboard.h"
+#include "chanceeval.h"
+#include "chancett.h"
+#include "timeman.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace chance {
+
+constexpr int WinScore = 20000;      // a win at the root; a win n plies later is WinScore - n
+constexpr int ChanceBound = 9000;    // outcomes of a flip are valued within +-this
+constexpr int MaxPly = 96;
+
+struct SearchParams {
+    int lmr = 1;            // late-move reductions on
+    int quiescence = 1;     // capture-only quiescence (else the static value at depth 0)
+    int flipDepth = 5;      // least remaining depth at which a node below the root flips
+    int flipSquares = 1;    // squares a node below the root flips at
+    int flipStand = 1;      // where a node may flip but has too little depth to, it may stand at its static value
+    int aspiration = 40;    // half width of the root window from depth 4 on
+    int contempt = 50;      // a draw costs the root's side this much
+};
+
+struct IterationInfo {
+    int depth = 0;
+    int score = 0;
+    std::int64_t nodes = 0;
+    int ms = 0;
+    std::vector<Move> pv;
+};
+
+struct SearchResult {
+    bool hasMove = false;   // false: the side to move can neither move nor flip
+    Move best{};
+    int score = 0;
+    bool hasSecond = false;
+    Move second{};
+    int secondScore = 0;
+    int depth = 0;          // last completed iteration
+    std::int64_t nodes = 0;
+    int ms = 0;
+    std::vector<Move> pv;
+};
+
+class CChanceSearch {
+public:
+    CChanceSearch();
+
+    void SetRules(RuleSet rules);
+    RuleSet Rules() const { return m_rules.rules; }
+    // drawPlies 0: no no-progress limit.
+    void SetDrawRules(int drawPlies, bool repetition)
+    {
+        m_drawPlies = drawPlies;
+        m_repetition = repetition;
+    }
+    // An evaluation or search parameter by name; false for an unknown name.
+    bool SetParameter(std::string_view name, int value);
+    static std::vector<std::string> ParameterNames();
+    EvalParams& Eval() { return m_eval; }
+    SearchParams& Params() { return m_params; }
+    void SetHashMiB(std::size_t mib) { m_table.Resize(mib); }
+    std::size_t HashMiB() const { return m_table.SizeMiB(); }
+    void NewGame();
+
+    // history: the keys of the positions before root since the last flip
+    // or capture, oldest first (for repetition). report runs after every
+    // completed iteration.
+    SearchResult Search(const CChanceBoard& root, std::span<const std::uint64_t> history, const SearchBudget& budget,
+                        const std::function<void(const IterationInfo&)>& report = {},
+                        const std::atomic<bool>* stop = nullptr);
+
+    int StaticValue(const CChanceBoard& board) const { return Evaluate(board, m_rules, m_eval, m_drawPlies); }
+
+private:
+    struct RootMove {
+        Move move;
+        int score;
+    };
+
+    int Node(int depth, int alpha, int beta, int ply, bool pvNode);
+    int Chance(int sq, int depth, int alpha, int beta, int ply);
+    int SearchOutcome(int sq, int code, int depth, int alpha, int beta, int ply);
+    int Quiesce(int alpha, int beta, int ply);
+    int RootPass(int depth, int alpha, int beta);
+    int SearchAction(Move m, int depth, int alpha, int beta, int ply, bool pvNode);
+    int DrawScore(Side toMove) const { return toMove == m_rootSide ? -m_params.contempt : m_params.contempt; }
+    bool IsRepetition() const;
+    bool Stopped();
+    int OrderScore(Move m, Move ttMove, int ply) const;
+    int FlipScore(int sq) const;
+    void Reward(Move m, int depth, int ply);
+    std::vector<Move> PrincipalVariation(Move first, int depth);
+
+    CChanceRules m_rules;
+    EvalParams m_eval;
+    SearchParams m_params;
+    CChanceTable m_table;
+    int m_drawPlies = 60;
+    bool m_repetition = true;
+
+    // The search in progress.
+    CChanceBoard m_pos;
+    Side m_rootSide = Black;
+    CTimeManager m_time;
+    SearchBudget m_budget;
+    const std::atomic<bool>* m_stop = nullptr;
+    bool m_stopped = false;
+    std::int64_t m_nodes = 0;
+    std::vector<std::uint64_t> m_keys;   // history, then the path
+    std::vector<RootMove> m_rootMoves;
+    bool m_iterBestSet = false;
+    Move m_iterBest{};
+    Move m_killers[MaxPly + 1][2] = {};
+    int m_history[2][SquareCount][SquareCount] = {};
+};
+
+}  // namespace chance
