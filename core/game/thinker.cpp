@@ -1,12 +1,15 @@
 // Our engines by name, as players of the public position.
 #include "thinker.h"
 
+#include "chancethinker.h"
 #include "searchthinker.h"
 
 #include "../search/enginefactory.h"
 
 bool IsThinkerName(std::string_view engine)
 {
+    if (engine == "chance")
+        return true;
     for (const std::string_view name : EngineNames())
         if (name == engine)
             return true;
@@ -15,6 +18,8 @@ bool IsThinkerName(std::string_view engine)
 
 std::unique_ptr<CThinker> MakeThinker(std::string_view engine, const ThinkerSetup& setup, std::string& error)
 {
+    if (engine == "chance")
+        return CChanceThinker::Make(setup, error);
     std::unique_ptr<CSearchEngine> search = CreateEngineByName(engine);
     if (!search) {
         error = "unknown engine '" + std::string(engine) + "'";

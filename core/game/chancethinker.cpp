@@ -1,0 +1,110 @@
+#include "chancethinker.h"
+
+#include <charconv>
+
+namespace {
+
+// Time of a turn at a level when the caller gives no budget.
+constexpr int LevelMs[3] = {100, 1000, 3000};
+
+ProtocolAction ActionOf(chance::Move m)
+{
+    return ProtocolAction{m.IsFlip(), IndexCol(m.from), IndexRow(m.from), IndexCol(m.to), IndexRow(m.to)};
+}
+
+}  // namespace
+
+chance::CChanceBoard ChanceBoardOf(const PublicPosition& position)
+{
+    std::array<std::uint8_t, 15> pool{};
+    for (int code = 1; code <= 14; ++code)
+        pool[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(std::clamp(position.pool[code], 0, 5));
+    chance::CChanceBoard board;
+    board.Set(position.board, pool, position.toMove, position.clock);
+    return board;
+}
+
+std::unique_ptr<CThinker> CChanceThinker::Make(const ThinkerSetup& setup, std::string& error)
+{
+    std::unique_ptr<CChanceThinker> thinker(new CChanceThinker(setup));
+    chance::CChanceSearch& search = thinker->m_search;
+    search.SetRules(setup.rules);
+    search.SetDrawRules(setup.drawPlies, setup.repetition);
+    search.SetHashMiB(setup.hashMiB > 0 ? static_cast<std::size_t>(setup.hashMiB) : 64);
+    for (const auto& [name, text] : setup.settings) {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size()) {
+            error = "setting '" + name + "' of engine 'chance' needs a whole number, got '" + text + "'";
+            return nullptr;
+        }
+        if (!search.SetParameter(name, value)) {
+            error = "engine 'chance' has no setting '" + name + "'";
+            return nullptr;
+        }
+    }
+    return thinker;
+}
+
+void CChanceThinker::NewGame(std::uint32_t /*seed*/)
+{
+    m_search.NewGame();
+}
+
+ThinkResult CChanceThinker::Think(const ProtocolPosition& position, const ThinkLimits& limits,
+    const std::function<void(const ThinkInfo&)>& info)
+{
+    m_stop.store(false);
+    ThinkResult result;
+    const PublicPosition& now = position.current;
+    if (now.undecided) {
+        // Before the first flip nobody has a colour; every square is alike
+        // to the search, so the first face-down one.
+        for (int sq = 0; sq < SquareCount; ++sq)
+            if (now.board.cells[IndexRow(sq)][IndexCol(sq)].cover == FaceDown) {
+                result.none = false;
+                result.action = ActionOf(chance::FlipAt(sq));
+                return result;
+            }
+        return result;
+    }
+
+    // The positions since the last flip or capture, for repetition.
+    std::vector<std::uint64_t> history;
+    PublicPosition replay = position.start;
+    for (const ProtocolAction& m : position.moves) {
+        history.push_back(ChanceBoardOf(replay).Key());
+        std::string error;
+        if (!PlayPublicMove(m_setup.rules, replay, m, error))
+            break;   // the caller checked the moves; nothing more to learn here
+    }
+
+    SearchBudget budget;
+    budget.movetimeMs = limits.moveTimeMs;
+    budget.nodes = limits.nodes;
+    budget.depth = limits.baseDepth;
+    if (!limits.infinite && budget.movetimeMs <= 0 && budget.nodes <= 0 && budget.depth <= 0)
+        budget.movetimeMs = LevelMs[std::clamp(m_setup.level, 0, 2)];
+
+    auto report = [&info](const chance::IterationInfo& it) {
+        if (!info)
+            return;
+        ThinkInfo line;
+        line.depth = it.depth;
+        line.score = it.score;
+        line.nodes = it.nodes;
+        line.ms = it.ms;
+        for (const chance::Move m : it.pv)
+            line.pv += (line.pv.empty() ? "" : " ") + ProtocolActionText(ActionOf(m));
+        info(line);
+    };
+    const chance::SearchResult r = m_search.Search(ChanceBoardOf(now), history, budget, report, &m_stop);
+    if (!r.hasMove)
+        return result;
+    result.none = false;
+    result.action = ActionOf(r.best);
+    result.value = r.score;
+    result.depth = r.depth;
+    result.nodes = r.nodes;
+    return result;
+}
