@@ -73,6 +73,7 @@ StoredSettings CSettingsStore::Load() const
     game.m_timeLimit = ReadChoice(s, "game/timeLimit", defaults.m_timeLimit, GameSettingsValues::TimeLimitChoices);
     game.m_drawPlies = ReadChoice(s, "game/drawPlies", defaults.m_drawPlies, DrawPlyChoices);
     game.m_repetition = ReadBool(s, "game/repetition", defaults.m_repetition);
+    game.m_rules = ParseRuleSet(s.value(QStringLiteral("game/rules")).toString().toStdString()).value_or(defaults.m_rules);
     values.sound = ReadBool(s, "window/sound", values.sound);
     values.secondPictures = ReadBool(s, "window/secondPictures", values.secondPictures);
     values.geometry = s.value(QStringLiteral("window/geometry")).toByteArray();
@@ -91,6 +92,7 @@ void CSettingsStore::Save(const StoredSettings& values)
     s.setValue(QStringLiteral("game/timeLimit"), values.game.m_timeLimit);
     s.setValue(QStringLiteral("game/drawPlies"), values.game.m_drawPlies);
     s.setValue(QStringLiteral("game/repetition"), values.game.m_repetition);
+    s.setValue(QStringLiteral("game/rules"), QString::fromLatin1(RuleSetName(values.game.m_rules)));
     s.setValue(QStringLiteral("window/sound"), values.sound);
     s.setValue(QStringLiteral("window/secondPictures"), values.secondPictures);
     s.setValue(QStringLiteral("window/geometry"), values.geometry);

@@ -264,3 +264,34 @@ TEST(MatchSpecs, ReadOurEnginesSettingsAndProtocolCommands)
 }
 
 }  // namespace
+
+namespace {
+
+// The chance engine answers every turn of whole games in the runner, under
+// both rule sets, with a legal action (the runner checks each one).
+TEST(Match, TheChanceEnginePlaysWholeGamesUnderBothRuleSets)
+{
+    for (const RuleSet rules : {RuleSet::Duvora, RuleSet::Tcga}) {
+        MatchOptions options;
+        options.rules = rules;
+        options.games = 2;
+        options.seed = 5;
+        options.maxPlies = 120;
+        const auto make = [rules](int which) {
+            ThinkerSetup setup;
+            setup.rules = rules;
+            setup.level = 0;
+            setup.hashMiB = 1;
+            std::string error;
+            std::unique_ptr<CThinker> thinker = MakeThinker(which == 0 ? "chance" : "combined", setup, error);
+            EXPECT_TRUE(thinker) << error;
+            return std::unique_ptr<CMatchPlayer>(
+                std::make_unique<CThinkerPlayer>(std::move(thinker), TurnBudget{0, 3000, 0}));
+        };
+        for (const MatchGameRecord& r : RunMatch(options, make, {}))
+            EXPECT_TRUE(r.result.badPosition.empty())
+                << RuleSetName(rules) << ": " << r.result.reason << " " << r.result.badPosition;
+    }
+}
+
+} // namespace

@@ -128,9 +128,10 @@ TEST(RuleTables, TaiwanCaptureRightsFollowTheRanks)
     // Only the Horse and the Car take differently.
     for (int a = 1; a <= 7; ++a)
         for (int t = 1; t <= 7; ++t)
-            if (a != HorseKind && a != CarKind)
+            if (a != HorseKind && a != CarKind) {
                 EXPECT_EQ(CMoveGenerator::CanCapture(a, t + 7, RuleSet::Tcga), CMoveGenerator::CanCapture(a, t + 7))
                     << a << " takes " << t;
+            }
 }
 
 struct LegalCase {

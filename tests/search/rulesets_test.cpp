@@ -41,8 +41,9 @@ TEST_F(TaiwanEngineTest, EnginesAgreeOnValuesAndPlayLegalMoves)
             std::unique_ptr<CSearchEngine> engine = CreateEngineByName(name);
             const MoveRecord best = Run(*engine, opp, 3);
             // The plain pruning engines search the whole tree's value.
-            if (name == "alphabeta" || name == "failsoft" || name == "history")
+            if (name == "alphabeta" || name == "failsoft" || name == "history") {
                 EXPECT_EQ(best.value, reference.value) << name;
+            }
             if (best.value == NoMoveValue || best.piece == FlipMark)
                 continue;
             EXPECT_TRUE(CMoveGenerator::BelongsTo(best.piece, 1 - opp)) << name;

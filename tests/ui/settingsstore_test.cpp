@@ -14,7 +14,8 @@ namespace {
 bool SameGame(const GameSettingsValues& a, const GameSettingsValues& b)
 {
     return a.m_gameMode == b.m_gameMode && a.m_engineIndex == b.m_engineIndex && a.m_searchDepth == b.m_searchDepth
-           && a.m_drawPlies == b.m_drawPlies && a.m_repetition == b.m_repetition && a.m_timeLimit == b.m_timeLimit;
+           && a.m_drawPlies == b.m_drawPlies && a.m_repetition == b.m_repetition && a.m_timeLimit == b.m_timeLimit
+           && a.m_rules == b.m_rules;
 }
 
 }  // namespace
@@ -32,6 +33,7 @@ private slots:
         saved.game.m_drawPlies = 0;
         saved.game.m_repetition = false;
         saved.game.m_timeLimit = 0;
+        saved.game.m_rules = RuleSet::Tcga;
         saved.difficulty = 0;
         saved.sound = false;
         saved.secondPictures = true;
@@ -63,6 +65,7 @@ private slots:
         QTest::newRow("time limit not offered") << QStringLiteral("[game]\ntimeLimit=5");
         QTest::newRow("draw plies not offered") << QStringLiteral("[game]\ndrawPlies=61");
         QTest::newRow("repetition not a truth") << QStringLiteral("[game]\nrepetition=maybe");
+        QTest::newRow("rules unknown") << QStringLiteral("[game]\nrules=TCGA");
         QTest::newRow("sound not a truth") << QStringLiteral("[window]\nsound=1");
         QTest::newRow("pictures empty") << QStringLiteral("[window]\nsecondPictures=");
         QTest::newRow("garbage") << QStringLiteral("\x01\x02[[[=\n=\nmode");

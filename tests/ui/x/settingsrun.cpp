@@ -34,6 +34,7 @@ GameSettingsValues ChangedValues()
     values.m_drawPlies = 120;
     values.m_repetition = false;
     values.m_timeLimit = 10;
+    values.m_rules = RuleSet::Tcga;
     return values;
 }
 const QRect ChangedGeometry(137, 81, 900, 760);
@@ -103,6 +104,7 @@ void FindEverything(CDuvoraDlg& window)
     Expect(state.timeLimit == want.m_timeLimit, "the time limit is not remembered");
     Expect(game.GetDrawRules().noProgressPlies == want.m_drawPlies && !game.GetDrawRules().repetition,
            "the draw rules are not remembered");
+    Expect(state.rules == want.m_rules, "the rule set is not remembered");
     Expect(!window.IsSoundChecked(), "sound is not remembered");
     Expect(Control<QCheckBox>(window, 1027)->isChecked(), "the picture set is not remembered");
     Expect(window.geometry().size() == ChangedGeometry.size(), "the window size is not remembered");
