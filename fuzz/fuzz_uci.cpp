@@ -16,22 +16,6 @@
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-            ++i;
-        if (i > start)
-            words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
 bool Known(const std::string& line)
 {
     for (const char* start : {"id ", "option name ", "uciok", "readyok", "info ", "bestmove "})
@@ -43,7 +27,7 @@ bool Known(const std::string& line)
 // A position the reader accepts reads the same from its own writing.
 void CheckPosition(std::string_view line)
 {
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = ProtocolWords(line);
     if (words.empty() || words[0] != "position")
         return;
     ProtocolPosition p;
@@ -53,7 +37,7 @@ void CheckPosition(std::string_view line)
         return;
     }
     const std::string again = PositionCommand(p);
-    const std::vector<std::string_view> againWords = Words(again);
+    const std::vector<std::string_view> againWords = ProtocolWords(again);
     ProtocolPosition q;
     FUZZ_CHECK(ParsePositionCommand(RuleSet::Duvora, {againWords.begin() + 1, againWords.end()}, q, error));
     FUZZ_CHECK(q.start == p.start && q.current == p.current && q.moves == p.moves);

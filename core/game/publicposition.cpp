@@ -4,6 +4,7 @@
 #include "../rules/actions.h"
 #include "../rules/movegenerator.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -36,25 +37,26 @@ bool ReadNumber(std::string_view text, int& value, int limit)
     return ec == std::errc{} && end == text.data() + text.size() && value >= 0 && value <= limit;
 }
 
-std::vector<std::string_view> SplitWords(std::string_view text)
+
+bool InBoard(int col, int row) { return col >= 0 && col < BoardCols && row >= 0 && row < BoardRows; }
+
+}  // namespace
+
+std::vector<std::string_view> ProtocolWords(std::string_view text)
 {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
             ++i;
         if (i > start)
             words.push_back(text.substr(start, i - start));
     }
     return words;
 }
-
-bool InBoard(int col, int row) { return col >= 0 && col < BoardCols && row >= 0 && row < BoardRows; }
-
-}  // namespace
 
 std::string ProtocolSquare(int col, int row)
 {
@@ -83,7 +85,7 @@ std::optional<ProtocolAction> ParseProtocolAction(std::string_view text)
 
 bool ParseFen(std::string_view fen, PublicPosition& position, std::string& error)
 {
-    const std::vector<std::string_view> fields = SplitWords(fen);
+    const std::vector<std::string_view> fields = ProtocolWords(fen);
     if (fields.size() != 5) {
         error = "a FEN has five fields (board turn pool clock movenum), got " + std::to_string(fields.size());
         return false;

@@ -75,6 +75,9 @@ bool HasLegalAction(RuleSet rules, const PublicPosition& position);
 // the holder of the deal knows) is refused. False with a reason.
 bool PlayPublicMove(RuleSet rules, PublicPosition& position, const ProtocolAction& action, std::string& error);
 
+// The words of a protocol line, split at blanks.
+std::vector<std::string_view> ProtocolWords(std::string_view text);
+
 // The words after "position": "fen <five fields> [moves m1 m2 ...]".
 bool ParsePositionCommand(RuleSet rules, const std::vector<std::string_view>& words, ProtocolPosition& position,
     std::string& error);

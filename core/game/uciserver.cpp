@@ -9,22 +9,6 @@
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
-            ++i;
-        if (i > start)
-            words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
 bool SameWord(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
@@ -119,7 +103,7 @@ ThinkerSetup CUciServer::Setup() const
 
 bool CUciServer::Handle(std::string_view line)
 {
-    const std::vector<std::string_view> words = Words(line);
+    const std::vector<std::string_view> words = ProtocolWords(line);
     if (words.empty())
         return true;
     const std::string_view command = words[0];

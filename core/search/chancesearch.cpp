@@ -7,6 +7,19 @@ namespace chance {
 
 namespace {
 
+// Brings the best-scored of items[i..n) to i: a selection step, so that a
+// cut spares the rest of the sort.
+template <typename T>
+void PickBest(T* items, int* scores, int i, int n)
+{
+    int pick = i;
+    for (int j = i + 1; j < n; ++j)
+        if (scores[j] > scores[pick])
+            pick = j;
+    std::swap(items[i], items[pick]);
+    std::swap(scores[i], scores[pick]);
+}
+
 constexpr int Infinity = WinScore + 1;
 constexpr int MateThreshold = WinScore - 2 * MaxPly;
 
@@ -271,12 +284,7 @@ int CChanceSearch::Quiesce(int alpha, int beta, int ply)
         scores[i] = OrderScore(moves[i], Move{}, ply);
     int best = stand;
     for (int i = 0; i < n; ++i) {
-        int pick = i;
-        for (int j = i + 1; j < n; ++j)
-            if (scores[j] > scores[pick])
-                pick = j;
-        std::swap(moves[i], moves[pick]);
-        std::swap(scores[i], scores[pick]);
+        PickBest(moves, scores, i, n);
         Undo u;
         m_pos.MakeMove(moves[i], u);
         const int v = -Quiesce(-beta, -alpha, ply + 1);
@@ -345,12 +353,7 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
         }
         const int keep = std::min(k, std::max(1, m_params.flipSquares));
         for (int i = 0; i < keep; ++i) {
-            int pick = i;
-            for (int j = i + 1; j < k; ++j)
-                if (scores[j] > scores[pick])
-                    pick = j;
-            std::swap(flips[i], flips[pick]);
-            std::swap(scores[i], scores[pick]);
+            PickBest(flips, scores, i, k);
             moves[n++] = flips[i];
         }
         if (hasTtMove && ttMove.IsFlip() && (m_pos.DownSet() & SquareBit(ttMove.from))
@@ -378,12 +381,7 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
         alpha = best;
     Move bestMove = moves[0];
     for (int i = 0; i < n; ++i) {
-        int pick = i;
-        for (int j = i + 1; j < n; ++j)
-            if (scores[j] > scores[pick])
-                pick = j;
-        std::swap(moves[i], moves[pick]);
-        std::swap(scores[i], scores[pick]);
+        PickBest(moves, scores, i, n);
         const Move m = moves[i];
         const bool quiet = !m.IsFlip() && m_pos.At(m.to) == 0;
         int v;
