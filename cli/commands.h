@@ -30,7 +30,7 @@ struct PlayOptions {
 
 // match: paired games between two players, ours or protocol programs.
 struct MatchCliOptions {
-    std::string a, b;   // player specs
+    std::string a, b;   // the two players, as ENGINE[/LEVEL][:NAME=VALUE...] or uci:COMMAND
     int games = 2;
     std::uint32_t seed = 1;
     std::string rules = "duvora";

@@ -71,15 +71,15 @@ int RunMatchCommand(const MatchCliOptions& o)
     if (o.moveTime < 0 || o.nodes < 0 || o.depth < 0 || o.depth > 10)
         throw CCliError("--movetime and --nodes must be positive, --depth 1..10");
     std::string error;
-    const std::optional<PlayerSpec> specs[2] = {ParsePlayerSpec(o.a, error), ParsePlayerSpec(o.b, error)};
-    if (!specs[0] || !specs[1])
+    const std::optional<PlayerSpec> parsed[2] = {ParsePlayerSpec(o.a, error), ParsePlayerSpec(o.b, error)};
+    if (!parsed[0] || !parsed[1])
         throw CCliError(error);
-    for (const auto& spec : specs) {
-        if (spec->uci && o.depth > 0)
+    for (const auto& player : parsed) {
+        if (player->uci && o.depth > 0)
             throw CCliError("--depth cannot be given to a uci: player");
         ThinkerSetup setup;
-        setup.settings = spec->settings;
-        if (!spec->uci && !MakeThinker(spec->engine, setup, error))
+        setup.settings = player->settings;
+        if (!player->uci && !MakeThinker(player->engine, setup, error))
             throw CCliError(error);
     }
     options.games = o.games;
@@ -99,17 +99,17 @@ int RunMatchCommand(const MatchCliOptions& o)
     const int timeoutMs = std::max(15000, 20 * (o.moveTime > 0 ? o.moveTime : 1000));
 
     const auto makePlayer = [&](int which) -> std::unique_ptr<CMatchPlayer> {
-        const PlayerSpec& spec = *specs[which];
-        if (spec.uci)
-            return std::make_unique<CUciPlayer>(spec.command, options.budget, timeoutMs);
+        const PlayerSpec& player = *parsed[which];
+        if (player.uci)
+            return std::make_unique<CUciPlayer>(player.command, options.budget, timeoutMs);
         ThinkerSetup setup;
         setup.rules = options.rules;
-        setup.level = spec.level;
+        setup.level = player.level;
         setup.drawPlies = o.drawPlies;
         setup.repetition = o.repetition == "on";
-        setup.settings = spec.settings;
+        setup.settings = player.settings;
         std::string ignored;
-        return std::make_unique<CThinkerPlayer>(MakeThinker(spec.engine, setup, ignored), options.budget);
+        return std::make_unique<CThinkerPlayer>(MakeThinker(player.engine, setup, ignored), options.budget);
     };
 
     int finished = 0;

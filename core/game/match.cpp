@@ -23,15 +23,15 @@ double Since(std::chrono::steady_clock::time_point start)
 
 std::optional<PlayerSpec> ParsePlayerSpec(const std::string& text, std::string& error)
 {
-    PlayerSpec spec;
+    PlayerSpec player;
     if (text.rfind("uci:", 0) == 0) {
-        spec.uci = true;
-        spec.command = text.substr(4);
-        if (spec.command.find_first_not_of(" \t") == std::string::npos) {
+        player.uci = true;
+        player.command = text.substr(4);
+        if (player.command.find_first_not_of(" \t") == std::string::npos) {
             error = "'uci:' needs the command that starts the engine";
             return std::nullopt;
         }
-        return spec;
+        return player;
     }
     std::string head = text;
     std::size_t colon = text.find(':');
@@ -46,27 +46,27 @@ std::optional<PlayerSpec> ParsePlayerSpec(const std::string& text, std::string& 
                 error = "a setting must be NAME=VALUE, got '" + item + "' in '" + text + "'";
                 return std::nullopt;
             }
-            spec.settings.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+            player.settings.emplace_back(item.substr(0, eq), item.substr(eq + 1));
             if (next == std::string::npos)
                 break;
             rest = rest.substr(next + 1);
         }
     }
     const std::size_t slash = head.find('/');
-    spec.engine = head.substr(0, slash);
+    player.engine = head.substr(0, slash);
     if (slash != std::string::npos) {
         const std::string level = head.substr(slash + 1);
         if (level != "0" && level != "1" && level != "2") {
             error = "level must be 0, 1 or 2, got '" + level + "' in '" + text + "'";
             return std::nullopt;
         }
-        spec.level = level[0] - '0';
+        player.level = level[0] - '0';
     }
-    if (!IsThinkerName(spec.engine)) {
-        error = "unknown engine '" + spec.engine + "' in '" + text + "'";
+    if (!IsThinkerName(player.engine)) {
+        error = "unknown engine '" + player.engine + "' in '" + text + "'";
         return std::nullopt;
     }
-    return spec;
+    return player;
 }
 
 bool CThinkerPlayer::NewGame(RuleSet /*rules*/, std::uint32_t seed, std::string& /*error*/)

@@ -246,19 +246,19 @@ TEST(MatchStats, SequentialTestDecidesBothWaysAndWaitsInBetween)
 TEST(MatchSpecs, ReadOurEnginesSettingsAndProtocolCommands)
 {
     std::string error;
-    auto spec = ParsePlayerSpec("combined/1", error);
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->engine, "combined");
-    EXPECT_EQ(spec->level, 1);
-    spec = ParsePlayerSpec("hash:value.R=1200:x=y", error);
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->level, 2);
-    ASSERT_EQ(spec->settings.size(), 2u);
-    EXPECT_EQ(spec->settings[0], (std::pair<std::string, std::string>{"value.R", "1200"}));
-    spec = ParsePlayerSpec("uci:build/cli/duvora-cli uci", error);
-    ASSERT_TRUE(spec);
-    EXPECT_TRUE(spec->uci);
-    EXPECT_EQ(spec->command, "build/cli/duvora-cli uci");
+    auto player = ParsePlayerSpec("combined/1", error);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->engine, "combined");
+    EXPECT_EQ(player->level, 1);
+    player = ParsePlayerSpec("hash:value.R=1200:x=y", error);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->level, 2);
+    ASSERT_EQ(player->settings.size(), 2u);
+    EXPECT_EQ(player->settings[0], (std::pair<std::string, std::string>{"value.R", "1200"}));
+    player = ParsePlayerSpec("uci:build/cli/duvora-cli uci", error);
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->uci);
+    EXPECT_EQ(player->command, "build/cli/duvora-cli uci");
     for (const char* bad : {"nosuch/1", "combined/3", "combined/", "combined:novalue", "uci:", "uci:  "})
         EXPECT_FALSE(ParsePlayerSpec(bad, error)) << bad;
 }
