@@ -9,6 +9,7 @@
 #include "rules/types.h"
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,32 @@ inline std::vector<int> Sorted(const CLList& list)
     std::vector<int> v(list.m_pieces, list.m_pieces + list.Count());
     std::sort(v.begin(), v.end());
     return v;
+}
+
+// Deals a random subset of the 32 pieces, some face down.
+inline TextBoard RandomBoard(std::mt19937& rng)
+{
+    std::vector<int> pieces;
+    for (int kind = 1; kind <= 7; ++kind)
+        for (int i = 0; i < PiecesInOneSet[kind]; ++i) {
+            pieces.push_back(kind);
+            pieces.push_back(kind + 7);
+        }
+    std::shuffle(pieces.begin(), pieces.end(), rng);
+    const int keep = std::uniform_int_distribution<int>(2, 32)(rng);
+    const int downPercent = std::uniform_int_distribution<int>(0, 60)(rng);
+    std::vector<int> squares(32);
+    for (int i = 0; i < 32; ++i)
+        squares[static_cast<std::size_t>(i)] = i;
+    std::shuffle(squares.begin(), squares.end(), rng);
+    TextBoard b;
+    for (int i = 0; i < keep; ++i) {
+        const int sq = squares[static_cast<std::size_t>(i)];
+        BoardCell& cell = b.cells[sq / 8][sq % 8];
+        cell.piece = static_cast<std::uint8_t>(pieces[static_cast<std::size_t>(i)]);
+        cell.cover = std::uniform_int_distribution<int>(0, 99)(rng) < downPercent ? FaceDown : FaceUp;
+    }
+    return b;
 }
 
 } // namespace testutil

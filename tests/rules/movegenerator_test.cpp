@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+using testutil::RandomBoard;
 using testutil::TextBoard;
 
 namespace {
@@ -228,32 +229,6 @@ TEST(PieceLists, RevealAndCaptureMoveOneCode)
     EXPECT_TRUE(gen.m_whiteUp.IsEmpty());
     gen.PieceCaptured(5);   // absent: nothing happens
     EXPECT_EQ(gen.m_blackUp.Count(), 1);
-}
-
-// Deals a random subset of the 32 pieces, some face down.
-TextBoard RandomBoard(std::mt19937& rng)
-{
-    std::vector<int> pieces;
-    const int set[7] = {1, 2, 2, 2, 2, 2, 5};
-    for (int kind = 1; kind <= 7; ++kind)
-        for (int i = 0; i < set[kind - 1]; ++i) {
-            pieces.push_back(kind);
-            pieces.push_back(kind + 7);
-        }
-    std::shuffle(pieces.begin(), pieces.end(), rng);
-    const int keep = std::uniform_int_distribution<int>(2, 32)(rng);
-    const int downPercent = std::uniform_int_distribution<int>(0, 60)(rng);
-    std::vector<int> squares(32);
-    for (int i = 0; i < 32; ++i)
-        squares[static_cast<std::size_t>(i)] = i;
-    std::shuffle(squares.begin(), squares.end(), rng);
-    TextBoard b;
-    for (int i = 0; i < keep; ++i) {
-        BoardCell& cell = b.cells[squares[static_cast<std::size_t>(i)] / 8][squares[static_cast<std::size_t>(i)] % 8];
-        cell.piece = static_cast<std::uint8_t>(pieces[static_cast<std::size_t>(i)]);
-        cell.cover = std::uniform_int_distribution<int>(0, 99)(rng) < downPercent ? FaceDown : FaceUp;
-    }
-    return b;
 }
 
 TEST(GenerateProperty, GeneratesExactlyTheLegalMovesOfTheSideToMove)

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+using testutil::RandomBoard;
 using testutil::TextBoard;
 
 namespace {
@@ -90,31 +91,6 @@ bool TaiwanLegal(const Board& board, int fromCol, int fromRow, int toCol, int to
     for (int c = fromCol + sc, r = fromRow + sr; c != toCol || r != toRow; c += sc, r += sr)
         between += board[r][c].piece != 0;
     return between == 1;
-}
-
-TextBoard RandomBoard(std::mt19937& rng)
-{
-    std::vector<int> pieces;
-    for (int kind = 1; kind <= 7; ++kind)
-        for (int i = 0; i < PiecesInOneSet[kind]; ++i) {
-            pieces.push_back(kind);
-            pieces.push_back(kind + 7);
-        }
-    std::shuffle(pieces.begin(), pieces.end(), rng);
-    const int keep = std::uniform_int_distribution<int>(2, 32)(rng);
-    const int downPercent = std::uniform_int_distribution<int>(0, 60)(rng);
-    std::vector<int> squares(32);
-    for (int i = 0; i < 32; ++i)
-        squares[static_cast<std::size_t>(i)] = i;
-    std::shuffle(squares.begin(), squares.end(), rng);
-    TextBoard b;
-    for (int i = 0; i < keep; ++i) {
-        const int sq = squares[static_cast<std::size_t>(i)];
-        BoardCell& cell = b.cells[sq / 8][sq % 8];
-        cell.piece = static_cast<std::uint8_t>(pieces[static_cast<std::size_t>(i)]);
-        cell.cover = std::uniform_int_distribution<int>(0, 99)(rng) < downPercent ? FaceDown : FaceUp;
-    }
-    return b;
 }
 
 TEST(RuleTables, TaiwanCaptureRightsFollowTheRanks)
