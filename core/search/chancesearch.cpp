@@ -1,6 +1,8 @@
 #include "chancesearch.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace chance {
@@ -36,7 +38,29 @@ constexpr NamedSearchParam SearchParamNames[] = {
     {"search.flipstand", &SearchParams::flipStand},
     {"search.aspiration", &SearchParams::aspiration},
     {"contempt", &SearchParams::contempt},
+    {"search.null", &SearchParams::nullMove},
+    {"search.nulldepth", &SearchParams::nullDepth},
+    {"search.rfp", &SearchParams::rfpMargin},
+    {"search.rfpdepth", &SearchParams::rfpDepth},
+    {"search.futility", &SearchParams::futility},
+    {"search.futilitydepth", &SearchParams::futilityDepth},
+    {"search.lmrlog", &SearchParams::lmrLog},
+    {"search.flipreduce", &SearchParams::flipReduce},
+    {"search.rootflipreduce", &SearchParams::rootFlipReduce},
 };
+
+// ln(depth) ln(index), in hundredths of a ply.
+int LogReduction(int depth, int index)
+{
+    static const auto table = [] {
+        std::array<std::array<int, MaxMoves>, MaxPly + 1> t{};
+        for (int d = 1; d <= MaxPly; ++d)
+            for (int i = 1; i < MaxMoves; ++i)
+                t[d][i] = static_cast<int>(std::log(d) * std::log(i) * 100);
+        return t;
+    }();
+    return table[std::min(depth, MaxPly)][std::min(index, MaxMoves - 1)];
+}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
@@ -78,6 +102,9 @@ void CChanceSearch::SetRules(RuleSet rules)
 {
     m_rules = CChanceRules::For(rules);
     m_eval = EvalParams::For(rules);
+    // Measured by match: flips from depth 6 hold their own under our rules
+    // and reach deeper; under the Taiwan rules they lost to flips from 5.
+    m_params.flipDepth = rules == RuleSet::Tcga ? 5 : 6;
 }
 
 bool CChanceSearch::SetParameter(std::string_view name, int value)
@@ -340,6 +367,7 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
 
     Move moves[MaxMoves];
     int n = m_pos.GenerateMoves(m_rules, moves, false);
+    const int pieceMoves = n;
     const bool canFlip = m_pos.PoolTotal() > 0 && m_pos.DownSet() != 0;
     if (canFlip && (depth >= m_params.flipDepth || n == 0)) {
         // The most promising squares only.
@@ -363,11 +391,39 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     if (n == 0)
         return -WinScore + ply;   // neither a move nor a flip: lost
 
+    // The static value, once, for the prunings below; none near a win.
+    const bool prune = !pvNode && std::abs(alpha) < MateThreshold && std::abs(beta) < MateThreshold;
+    const int staticValue = prune ? StaticValue(m_pos) : 0;
+    if (prune && m_params.rfpMargin > 0 && depth <= m_params.rfpDepth
+        && staticValue - m_params.rfpMargin * depth >= beta)
+        return staticValue;
+    // Null move: passing is rarely better than the best move, since a flip
+    // is nearly always there; never where the side has no move of a piece,
+    // nor twice in a row.
+    if (prune && m_params.nullMove > 0 && depth >= m_params.nullDepth && pieceMoves > 0 && ply != m_nullPly + 1
+        && staticValue >= beta) {
+        const int r = m_params.nullMove + (depth >= 8 ? 1 : 0);
+        const int saved = m_nullPly;
+        m_nullPly = ply;
+        m_pos.FlipSideToMove();
+        m_keys.push_back(m_pos.Key());
+        const int v = -Node(depth - 1 - r, -beta, -beta + 1, ply + 1, false);
+        m_keys.pop_back();
+        m_pos.FlipSideToMove();
+        m_nullPly = saved;
+        if (m_stopped)
+            return 0;
+        if (v >= beta)
+            return v;
+    }
+    const bool futile = prune && m_params.futility > 0 && depth <= m_params.futilityDepth
+                        && staticValue + m_params.futility * depth <= alpha;
+
     // A flip left out for want of depth is about even on the average: the
     // node is worth at least its static value, as in quiescence.
     int best = -Infinity;
     if (canFlip && depth < m_params.flipDepth && m_params.flipStand && !pvNode) {
-        best = StaticValue(m_pos);
+        best = prune ? staticValue : StaticValue(m_pos);
         if (best >= beta)
             return best;
     }
@@ -384,13 +440,23 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
         PickBest(moves, scores, i, n);
         const Move m = moves[i];
         const bool quiet = !m.IsFlip() && m_pos.At(m.to) == 0;
+        if (futile && i > 0 && quiet && scores[i] < (1 << 27))
+            continue;   // a quiet move that cannot bring the value up to alpha
         int v;
         if (i == 0) {
             v = SearchAction(m, depth, alpha, beta, ply, pvNode);
         } else {
             int reduction = 0;
-            if (m_params.lmr && quiet && i >= 3 && depth >= 3 && scores[i] < (1 << 27))
-                reduction = (i >= 6 && depth >= 6) ? 2 : 1;
+            if (m_params.lmr && quiet && i >= 3 && depth >= 3 && scores[i] < (1 << 27)) {
+                if (m_params.lmrLog > 0)
+                    reduction = std::clamp(LogReduction(depth, i) * 100 / m_params.lmrLog, 1, depth - 2);
+                else
+                    reduction = (i >= 6 && depth >= 6) ? 2 : 1;
+            }
+            // A flip after other moves is a late move too, and each of its
+            // outcomes a whole search: reduced, searched again if it lifts alpha.
+            if (m.IsFlip() && !pvNode && m_params.flipReduce > 0 && !(hasTtMove && m == ttMove))
+                reduction = std::min(m_params.flipReduce, depth - 1);
             v = SearchAction(m, depth - reduction, alpha, alpha + 1, ply, false);
             if (reduction > 0 && v > alpha && !m_stopped)
                 v = SearchAction(m, depth, alpha, alpha + 1, ply, false);
@@ -426,7 +492,12 @@ int CChanceSearch::RootPass(int depth, int alpha, int beta)
         if (i == 0) {
             v = SearchAction(m, depth, alpha, beta, 0, true);
         } else {
-            v = SearchAction(m, depth, alpha, alpha + 1, 0, false);
+            // Late flips at the root are reduced as below it, and searched
+            // again in full when they lift alpha.
+            const int reduction = m.IsFlip() && i >= 2 && depth >= 4 ? std::min(m_params.rootFlipReduce, depth - 2) : 0;
+            v = SearchAction(m, depth - reduction, alpha, alpha + 1, 0, false);
+            if (reduction > 0 && v > alpha && !m_stopped)
+                v = SearchAction(m, depth, alpha, alpha + 1, 0, false);
             if (v > alpha && v < beta && !m_stopped)
                 v = SearchAction(m, depth, alpha, beta, 0, true);
         }
@@ -492,6 +563,7 @@ SearchResult CChanceSearch::Search(const CChanceBoard& root, std::span<const std
     m_rootSide = root.ToMove();
     m_keys.assign(history.begin(), history.end());
     m_keys.push_back(root.Key());
+    m_nullPly = -2;
     m_table.NewSearch();
     for (auto& side : m_history)
         for (auto& from : side)

@@ -36,11 +36,20 @@ constexpr int MaxPly = 96;
 struct SearchParams {
     int lmr = 1;            // late-move reductions on
     int quiescence = 1;     // capture-only quiescence (else the static value at depth 0)
-    int flipDepth = 5;      // least remaining depth at which a node below the root flips
+    int flipDepth = 6;      // least remaining depth at which a node below the root flips (5 under the Taiwan rules)
     int flipSquares = 1;    // squares a node below the root flips at
     int flipStand = 1;      // where a node may flip but has too little depth to, it may stand at its static value
     int aspiration = 40;    // half width of the root window from depth 4 on
     int contempt = 50;      // a draw costs the root's side this much
+    int nullMove = 0;       // null-move reduction (0: off); more from depth 8 on
+    int nullDepth = 3;      // least remaining depth for a null move
+    int rfpMargin = 120;    // static null-move pruning: margin per ply of depth (0: off)
+    int rfpDepth = 3;       // ... up to this depth
+    int futility = 150;     // quiet moves skipped when the static value + this per ply stays below alpha (0: off)
+    int futilityDepth = 2;  // ... up to this depth
+    int flipReduce = 1;     // plies a flip below the root that is not the first move is reduced by (0: off)
+    int rootFlipReduce = 2; // the same for the root's flips after its first two moves
+    int lmrLog = 200;        // late-move reductions log(depth) log(index) * 100 / this (0: the fixed 1 or 2)
 };
 
 struct IterationInfo {
@@ -135,6 +144,7 @@ private:
     Move m_iterBest{};
     Move m_killers[MaxPly + 1][2] = {};
     int m_history[2][SquareCount][SquareCount] = {};
+    int m_nullPly = -2;   // the ply of the last null move on the path
 };
 
 }  // namespace chance

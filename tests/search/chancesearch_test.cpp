@@ -204,7 +204,9 @@ TEST(ChanceSearch, FlipValuesMatchPlainExpectimax)
                 search.SetHashMiB(1);
                 search.SetDrawRules(0, false);
                 for (auto [name, value] : {std::pair{"search.lmr", 0}, {"search.quiescence", 0}, {"search.flipdepth", 1},
-                                           {"search.flipsquares", 32}})
+                                           {"search.flipsquares", 32}, {"search.flipreduce", 0},
+                                           {"search.rootflipreduce", 0}, {"search.rfp", 0}, {"search.futility", 0},
+                                           {"search.null", 0}})
                     ASSERT_TRUE(search.SetParameter(name, value)) << name;
                 CChanceBoard b = BoardOf(c.board, c.toMove);
                 const SearchResult r = search.Search(b, {}, {.depth = depth});
