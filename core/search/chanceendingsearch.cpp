@@ -20,7 +20,7 @@ constexpr std::size_t MaxBuild = 4000000;
 
 bool CChanceSearch::ProbeEnding(int ply, int& score)
 {
-    if (!m_useEndings || m_pos.PoolTotal() != 0 || m_pos.DownSet() != 0)
+    if (!m_useEndings || m_endings.Count() == 0 || m_pos.PoolTotal() != 0 || m_pos.DownSet() != 0)
         return false;
     EndingValue v;
     if (!m_endings.Probe(m_pos, m_rules, m_drawPlies, v))
