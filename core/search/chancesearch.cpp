@@ -109,6 +109,10 @@ void CChanceSearch::SetRules(RuleSet rules)
 
 bool CChanceSearch::SetParameter(std::string_view name, int value)
 {
+    if (name == "search.endings") {
+        m_useEndings = value != 0;
+        return true;
+    }
     for (const NamedSearchParam& p : SearchParamNames)
         if (name == p.name) {
             m_params.*p.field = value;
@@ -126,12 +130,14 @@ std::vector<std::string> CChanceSearch::ParameterNames()
     std::vector<std::string> names = ParamNames();
     for (const NamedSearchParam& p : SearchParamNames)
         names.emplace_back(p.name);
+    names.emplace_back("search.endings");
     return names;
 }
 
 void CChanceSearch::NewGame()
 {
     m_table.Clear();
+    m_endings.Clear();
     std::memset(m_history, 0, sizeof m_history);
     std::memset(m_killers, 0, sizeof m_killers);
 }
@@ -339,6 +345,8 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
         return DrawScore(stm);
     if (m_repetition && IsRepetition())
         return DrawScore(stm);
+    if (int solved = 0; ProbeEnding(ply, solved))
+        return solved;
     // No line from here beats the quickest win.
     alpha = std::max(alpha, -WinScore + ply);
     beta = std::min(beta, WinScore - ply - 1);
@@ -571,6 +579,8 @@ SearchResult CChanceSearch::Search(const CChanceBoard& root, std::span<const std
                 h /= 8;
 
     SearchResult result;
+    if (SolvedRoot(result, report))
+        return result;
     m_rootMoves.clear();
     Move moves[MaxMoves];
     const int n = m_pos.GenerateMoves(m_rules, moves, false);

@@ -16,6 +16,7 @@
 // stop flag may be set from another thread.
 
 #include "chanceboard.h"
+#include "chanceending.h"
 #include "chanceeval.h"
 #include "chancett.h"
 #include "timeman.h"
@@ -145,6 +146,16 @@ private:
     Move m_killers[MaxPly + 1][2] = {};
     int m_history[2][SquareCount][SquareCount] = {};
     int m_nullPly = -2;   // the ply of the last null move on the path
+
+    // Solved endings (chanceending.h): probed in the tree, played at the root.
+public:
+    const CEndingTables& Endings() const { return m_endings; }
+
+private:
+    bool ProbeEnding(int ply, int& score);
+    bool SolvedRoot(SearchResult& result, const std::function<void(const IterationInfo&)>& report);
+    CEndingTables m_endings;
+    bool m_useEndings = true;   // "search.endings"
 };
 
 }  // namespace chance
