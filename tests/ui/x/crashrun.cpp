@@ -81,11 +81,12 @@ bool PlayRound(CDuvoraDlg& window)
             if (game.State().board[r][c].cover == FaceDown) {
                 const QPointF at = window.BoardWidget()->WidgetAt(QPoint(50 + 80 * c, 50 + 80 * r));
                 QTest::mouseClick(window.BoardWidget(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-                QTest::qWaitFor([&game, before] {
-                    return game.GameLog().Entries().size() == before + 2 && game.State().humanToMove
-                           && !game.State().computerThinking && !game.InFlight();
-                }, TurnTimeoutMs);
-                return game.GameLog().Entries().size() == before + 2;
+                return QTest::qWaitFor(
+                    [&game, before] {
+                        return game.GameLog().Entries().size() == before + 2 && game.State().humanToMove
+                               && !game.State().computerThinking && !game.InFlight();
+                    },
+                    TurnTimeoutMs);
             }
     return false;
 }
