@@ -582,8 +582,10 @@ void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
 {
     if (file.empty() || !m_controller)
         return;
-    m_autosave = std::make_unique<CAutosave>(file);
-    if (std::optional<GameFile> game = m_autosave->Read()) {
+    // Not kept before the answer: the fresh deal under the question must not
+    // replace the file while it is asked about.
+    auto autosave = std::make_unique<CAutosave>(file);
+    if (std::optional<GameFile> game = autosave->Read()) {
         // Yes is the default: a stray Return keeps the game.
         QMessageBox box(QMessageBox::Question, QStringLiteral("友情提醒"), QStringLiteral("是否继续上次未完成的棋局？"),
                         QMessageBox::Yes | QMessageBox::No, this);
@@ -593,9 +595,10 @@ void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
         if (box.exec() == QMessageBox::Yes)
             Command([this, &game] { m_controller->OpenGameFile(std::move(*game), true); });
         else
-            m_autosave->Discard();
+            autosave->Discard();
         SyncDifficulty();
     }
+    m_autosave = std::move(autosave);
     KeepUnfinishedGame();
 }
 

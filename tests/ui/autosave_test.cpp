@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 using namespace uitest;
@@ -41,6 +42,11 @@ struct CBoxAnswerer {
                 return;
             ++m_asked;
             m_texts << box->text();
+            if (m_beforeAnswer) {
+                m_timer.stop();
+                m_beforeAnswer();
+                m_timer.start();
+            }
             m_yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
             QAbstractButton* button = box->button(answer) ? box->button(answer) : box->buttons().front();
             button->click();
@@ -51,6 +57,7 @@ struct CBoxAnswerer {
     int m_asked = 0;
     QStringList m_texts;
     bool m_yesIsDefault = false;
+    std::function<void()> m_beforeAnswer;   // runs while the box waits
 };
 
 std::string ReadAll(const QString& file)
@@ -234,8 +241,15 @@ private slots:
         const bool offered = file == QStringLiteral("kept");
 
         CBoxAnswerer answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        // The window's timer runs under the question; the file waits for the answer.
+        bool keptWhileAsked = false;
+        answer.m_beforeAnswer = [this, &keptWhileAsked, &text] {
+            QTest::qWait(300);
+            keptWhileAsked = ReadAll(m_file) == text;
+        };
         Start();
         QCOMPARE(answer.m_asked, offered ? 1 : 0);
+        QCOMPARE(keptWhileAsked, offered);
         if (!offered || !yes) {
             QVERIFY(!QFile::exists(m_file));
             QVERIFY(!Game().GameLog().HasPlayedActions());
