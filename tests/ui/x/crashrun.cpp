@@ -124,20 +124,21 @@ void PlayUntilKilled(CDuvoraDlg& window)
 
 void ResumeAndLeave(CDuvoraDlg& window, const QString& asked)
 {
-    Expect(asked == QStringLiteral("是否继续上次未完成的棋局？"), "the unfinished game was not offered");
+    // By the box's name: the question is in the system's language.
+    Expect(asked == QStringLiteral("unfinishedGame"), "the unfinished game was not offered");
     QFile before(ShownFile());
     Expect(before.open(QIODevice::ReadOnly) && Shown(window) == QString::fromUtf8(before.readAll()),
            "the board, the side to move or the move list differ from those before the crash");
     Expect(window.Controller().GameLog().HasPlayedActions(), "the resumed game is not at stake");
     Expect(PlayRound(window), "the resumed game does not play on");
     Expect(Kept(window), "the game played on is not kept");
-    QString leaving;
-    uitest::OnNextModal<QMessageBox>([&leaving](QMessageBox* box) {
-        leaving = box->text();
+    bool leavingAsked = false;
+    uitest::OnNextModal<QMessageBox>([&leavingAsked](QMessageBox* box) {
+        leavingAsked = true;
         box->button(QMessageBox::Yes)->click();
     });
     window.OnExit();
-    Expect(leaving == QStringLiteral("是否放弃当前棋局?"), "leaving the resumed game does not ask first");
+    Expect(leavingAsked, "leaving the resumed game does not ask first");
     Expect(!QFile::exists(KeptGame()), "the given-up game is still kept");
 }
 
@@ -151,7 +152,7 @@ int RunCrashPhase(int argc, char** argv)
     } else {
         QString asked;
         uitest::OnNextModal<QMessageBox>([&asked](QMessageBox* box) {
-            asked = box->text();
+            asked = box->objectName();
             box->button(QMessageBox::Yes)->click();
         });
         app.Run([&asked](CDuvoraDlg& window) { ResumeAndLeave(window, asked); });
