@@ -6,7 +6,8 @@
 // calls and are dropped once the window has begun to close. Frames are
 // composed outside paint events (a landing may show a message box), one
 // at a time, and reach the board widget whole. The window can be resized:
-// the board takes the room, the controls below keep their size.
+// the board takes the room, the controls below keep their size. Started by
+// the program, it keeps the game in progress against a crash (CAutosave).
 
 #include "boardpainter.h"
 
