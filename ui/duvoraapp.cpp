@@ -69,8 +69,13 @@ int CDuvoraApp::Run(const std::function<void(CDuvoraDlg&)>& whileShown)
     CDuvoraDlg window(DataDir());
     store.Restore(window);
     window.show();
-    if (whileShown)
-        QTimer::singleShot(0, &window, [&window, &whileShown] { whileShown(window); });
+    // The question about an unfinished game waits over the window; what
+    // drives the window comes after its answer.
+    QTimer::singleShot(0, &window, [&window, &whileShown] {
+        window.OfferUnfinishedGame(CUserFiles::UnfinishedGameFile());
+        if (whileShown)
+            whileShown(window);
+    });
     window.exec();
     store.Remember(window);
     return 0;

@@ -1,6 +1,7 @@
 #include "duvoradlg.h"
 
 #include "aboutdlg.h"
+#include "autosave.h"
 #include "boardwidget.h"
 #include "helpdlg.h"
 #include "movelistwindow.h"
@@ -105,7 +106,10 @@ CDuvoraDlg::CDuvoraDlg(const std::filesystem::path& dataDir, QWidget* parent) : 
 
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, [this] { Command([this] { m_controller->OnTick(); }); });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        Command([this] { m_controller->OnTick(); });
+        KeepUnfinishedGame();
+    });
     m_timer->start();
     Repaint();
 }
@@ -554,12 +558,54 @@ void CDuvoraDlg::ShowMoveList()
 
 void CDuvoraDlg::Repaint()
 {
+    // Every action ends in a repaint: the game is kept once the command that
+    // asked for it is over.
+    if (m_autosave && !m_keepPending) {
+        m_keepPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_keepPending = false;
+                KeepUnfinishedGame();
+            },
+            Qt::QueuedConnection);
+    }
     if (m_moveList && m_moveList->isVisible() && m_controller)
         m_moveList->Refresh(m_controller->GameLog(), m_controller->ShowsFinishedGame());
     if (m_frameRequested)
         return;
     m_frameRequested = true;
     QMetaObject::invokeMethod(this, &CDuvoraDlg::RenderPendingFrame, Qt::QueuedConnection);
+}
+
+void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
+{
+    if (file.empty() || !m_controller)
+        return;
+    // Not kept before the answer: the fresh deal under the question must not
+    // replace the file while it is asked about.
+    auto autosave = std::make_unique<CAutosave>(file);
+    if (std::optional<GameFile> game = autosave->Read()) {
+        // Yes is the default: a stray Return keeps the game.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("友情提醒"), QStringLiteral("是否继续上次未完成的棋局？"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setObjectName(QStringLiteral("unfinishedGame"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        if (box.exec() == QMessageBox::Yes)
+            Command([this, &game] { m_controller->OpenGameFile(std::move(*game), true); });
+        else
+            autosave->Discard();
+        SyncDifficulty();
+    }
+    m_autosave = std::move(autosave);
+    KeepUnfinishedGame();
+}
+
+void CDuvoraDlg::KeepUnfinishedGame()
+{
+    if (m_autosave && !m_closing && m_controller)
+        m_autosave->Update(*m_controller);
 }
 
 void CDuvoraDlg::PostToWindowThread(std::function<void()> task)
@@ -653,6 +699,9 @@ void CDuvoraDlg::done(int result)
         // and QDialog ignores the close event.
         if (!ConfirmAbandon())
             return;
+        // Given up, or nothing was at stake.
+        if (m_autosave)
+            m_autosave->Discard();
         m_closing = true;
         m_timer->stop();
         // Stops a running search at once and joins the worker.

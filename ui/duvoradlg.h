@@ -6,7 +6,8 @@
 // calls and are dropped once the window has begun to close. Frames are
 // composed outside paint events (a landing may show a message box), one
 // at a time, and reach the board widget whole. The window can be resized:
-// the board takes the room, the controls below keep their size.
+// the board takes the room, the controls below keep their size. Started by
+// the program, it keeps the game in progress against a crash (CAutosave).
 
 #include "boardpainter.h"
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 
+class CAutosave;
 class CBoardWidget;
 class CHelpDlg;
 class CMoveListWindow;
@@ -54,6 +56,14 @@ public:
     // whole.
     static QString LongestAnalysisText();
     static QStringList LongestStatusTexts();
+
+    // At the program's start: offers the unfinished game that file holds
+    // (yes opens it as a resumed game, no removes it), then keeps the game
+    // in progress there after every action. Windows that never call it (the
+    // tests') keep nothing.
+    void OfferUnfinishedGame(const std::filesystem::path& file);
+    // The kept game brought up to date now (it also happens by itself).
+    void KeepUnfinishedGame();
 
     // Composes the frame that a repaint request is waiting for, now.
     void RenderPendingFrame();
@@ -104,6 +114,7 @@ private:
     void Command(F&& f);
 
     std::unique_ptr<CGameController> m_controller;
+    std::unique_ptr<CAutosave> m_autosave;
     CBoardPainter m_painter;
     CSoundPlayer* m_sound = nullptr;
     CSetDialog* m_setDialog = nullptr;
@@ -120,4 +131,5 @@ private:
     bool m_closing = false;
     bool m_frameRequested = false;
     bool m_rendering = false;
+    bool m_keepPending = false;
 };

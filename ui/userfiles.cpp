@@ -21,6 +21,12 @@ std::filesystem::path CUserFiles::KeyFile()
     return folder.empty() ? std::filesystem::path() : folder / "randkeys.txt";
 }
 
+std::filesystem::path CUserFiles::UnfinishedGameFile()
+{
+    const auto folder = DataFolder();
+    return folder.empty() ? std::filesystem::path() : folder / "unfinished.dvg";
+}
+
 bool CUserFiles::UseKeyFile()
 {
     const auto file = KeyFile();

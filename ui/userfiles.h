@@ -3,6 +3,7 @@
 // hash-key file lives in the user's data folder (written on the first run,
 // read after), never in the folder the game was started from. The file
 // dialogs open in the user's documents folder, then in the last one used.
+// The unfinished game waits in the data folder too.
 
 #include <QString>
 
@@ -17,6 +18,9 @@ public:
     static std::filesystem::path DataFolder();
     // randkeys.txt in the data folder.
     static std::filesystem::path KeyFile();
+    // The game in progress, kept against a crash (see CAutosave); empty
+    // when there is no data folder.
+    static std::filesystem::path UnfinishedGameFile();
     // Points the transposition tables at KeyFile(); false when there is no
     // data folder (the tables then keep fresh keys in memory).
     static bool UseKeyFile();

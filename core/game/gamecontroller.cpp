@@ -434,9 +434,7 @@ void CGameController::OnSaveRecord()
     if (RefuseWhileThinking())
         return;
     ++m_dialogsOpen;
-    SaveGameRecordCommand(m_game, GameLog(), GameFileSettings{m_game.state.mode, m_settings.m_engineIndex,
-                                                 m_game.state.baseDepth, m_game.state.difficulty, m_game.drawRules,
-                                                 m_game.state.rules});
+    SaveGameRecordCommand(m_game, GameLog(), FileSettings());
     --m_dialogsOpen;
 }
 
@@ -450,17 +448,31 @@ void CGameController::OnLoadRecord()
     --m_dialogsOpen;
     if (!confirmed)
         return;
-    m_game.ClearAnalysis();
     if (!loaded.isGameFile) {
+        m_game.ClearAnalysis();
         StartGameOn(loaded.board, loaded.humanSide);
         return;
     }
-    ApplyGameFileSettings(m_game, loaded.file.settings, m_settings);
-    StartGameOn(loaded.file.log.Deal().board, loaded.file.log.Deal().humanSide);
-    m_game.log = std::move(loaded.file.log);
-    m_game.log.MarkOpened();
+    OpenGameFile(std::move(loaded.file), false);
+}
+
+void CGameController::OpenGameFile(GameFile file, bool resumed)
+{
+    if (RefuseWhileThinking())
+        return;
+    m_game.ClearAnalysis();
+    ApplyGameFileSettings(m_game, file.settings, m_settings);
+    StartGameOn(file.log.Deal().board, file.log.Deal().humanSide);
+    m_game.log = std::move(file.log);
+    if (!resumed)
+        m_game.log.MarkOpened();
     ShowStep(m_game.log.Entries().size());
     m_game.SetText(StatsControl, GameFileApplied);
+    GameState& s = m_game.state;
+    if (resumed && !s.humanToMove && s.mode == HumanVsComputer) {
+        s.computerThinking = true;
+        m_computer.Start();
+    }
 }
 
 void CGameController::OnSettings()

@@ -29,6 +29,7 @@
 #include "computerturn.h"
 #include "demo.h"
 #include "gamecontext.h"
+#include "gamefile.h"
 #include "gamesettings.h"
 #include "gamestate.h"
 #include "gameview.h"
@@ -128,6 +129,11 @@ public:
     void OnSaveRecord();
     void OnLoadRecord();
     void OnSettings();
+    // A checked game file in place of the game, as a confirmed load brings
+    // it: the settings it names, the board after its last entry. Resumed
+    // (the window's unfinished game after a crash) it is at stake again, as
+    // before, and a computer to move starts its turn.
+    void OpenGameFile(GameFile file, bool resumed);
 
     // --- Commands of the command line, the soak and tests -----------------
     // The draw rules of the games from now on (the game's default: 60
@@ -185,6 +191,12 @@ public:
     const CLList& PieceList(Side side, bool faceDown) const { return m_game.PieceList(side, faceDown); }
     const CStack& TakeBackRing() const { return m_game.position->m_stack; }
     const GameSettingsValues& Settings() const { return m_settings; }
+    // What a game file of the game in progress says in its header.
+    GameFileSettings FileSettings() const
+    {
+        return GameFileSettings{m_game.state.mode, m_settings.m_engineIndex, m_game.state.baseDepth,
+                                m_game.state.difficulty, m_game.drawRules, m_game.state.rules};
+    }
     const DrawRules& GetDrawRules() const { return m_game.drawRules; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }
     // Every action of the game since its deal, with the step shown; after a

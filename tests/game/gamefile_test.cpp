@@ -6,6 +6,7 @@
 #include "game/gametexts.h"
 #include "game/movenotation.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -247,6 +248,58 @@ TEST_F(GameFileTest, AStepWithTheComputerToMovePlaysOnWithItsTurn)
     EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_game->GameLog().Entries().size(), 6u);
     EXPECT_FALSE(m_game->GameLog().Reviewing());
+}
+
+// The window's unfinished game after a crash: opened as a load opens it, but
+// still at stake, and a computer to move plays at once; an opened file waits
+// for a click and risks nothing.
+TEST_F(GameFileTest, AResumedGameIsAtStakeAndTheComputerToMovePlaysOn)
+{
+    m_game->OnEasy();
+    m_game->Initialise();
+    m_game->OnEasy();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(PlayRound());
+    const std::string whole = FormatGameFile(m_game->FileSettings(), m_game->GameLog());
+    const Snapshot humanToMove = Take();
+    m_game->OnStepBack();
+    const Snapshot computerToMove = Take();
+    // Without the computer's last answer: the computer is to move.
+    const std::string cut = whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1);
+
+    struct Case {
+        const char* name;
+        const std::string& text;
+        bool resumed;
+        const Snapshot& shows;
+        std::size_t entriesAfter;   // once the game settles
+    };
+    for (const Case& c : {Case{"human to move", whole, true, humanToMove, 6},
+                          Case{"computer to move", cut, true, computerToMove, 6},
+                          Case{"opened, computer to move", cut, false, computerToMove, 5}}) {
+        SCOPED_TRACE(c.name);
+        m_game->OnReplay();
+        GameFile file;
+        int line = 0;
+        std::string error;
+        ASSERT_TRUE(ParseGameFile(c.text, file, line, error)) << line << ": " << error;
+        const std::vector<std::string> lines = MoveListLines(file.log);
+        m_game->OpenGameFile(std::move(file), c.resumed);
+        // The file's actions first (a synchronous computer turn may follow).
+        const std::vector<std::string> now = MoveListLines(m_game->GameLog());
+        ASSERT_GE(now.size(), lines.size());
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end(), now.begin()));
+        EXPECT_EQ(m_game->GameLog().HasPlayedActions(), c.resumed);
+        if (m_game->InFlight()) {
+            // The synchronous turn has played; the board showed the file first.
+            LandFlight();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ExpectShows(c.shows));
+        }
+        EXPECT_FALSE(m_game->State().computerThinking);
+        EXPECT_EQ(m_game->GameLog().Entries().size(), c.entriesAfter);
+        EXPECT_EQ(m_game->State().humanToMove, c.entriesAfter == 6u);
+    }
 }
 
 TEST_F(GameFileTest, ATaiwanGameKeepsItsRulesAndAFileWithoutThemIsOurs)

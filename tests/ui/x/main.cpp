@@ -98,6 +98,7 @@ int RunParent(int argc, char** argv)
             ++failed;
     }
     failed += CheckSettingsAcrossStarts(display);
+    failed += CheckGameAcrossACrash(display);
     server.terminate();
     if (!server.waitForFinished(5000)) {
         server.kill();
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet(SettingsPhaseVariable))
         return RunSettingsPhase(argc, argv);
+    if (qEnvironmentVariableIsSet(CrashPhaseVariable))
+        return RunCrashPhase(argc, argv);
     if (qEnvironmentVariableIsSet(ChildVariable))
         return RunChild(argc, argv);
     return RunParent(argc, argv);
