@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <iterator>
 
 using namespace uitest;
 
@@ -224,9 +225,10 @@ private slots:
             Radio(dialog, id)->click();
             QVERIFY(Radio(dialog, 1001)->isChecked());
         }
+        const int lastEngine = std::end(CSetDialog::EngineButtons)[-1];
         for (int id : CSetDialog::ModeButtons) {
             Radio(dialog, id)->click();
-            QVERIFY(Radio(dialog, 1009)->isChecked());
+            QVERIFY(Radio(dialog, lastEngine)->isChecked());
         }
         QCOMPARE(dialog.ReadValues().m_gameMode, 2);
     }

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
 
     std::printf("{\"plies\": %d, \"engine\": \"chance\", \"difficulty\": \"hard\", "
                 "\"time_limit_s\": %d, \"hash_mib\": %d, \"vm_hwm_mib\": %.1f, \"vm_rss_mib\": %.1f}\n",
-                played, values.m_timeLimit, values.m_hashMiB, StatusKiB("VmHWM") / 1024.0,
-                StatusKiB("VmRSS") / 1024.0);
+                played, values.m_timeLimit, values.m_hashMiB, static_cast<double>(StatusKiB("VmHWM")) / 1024.0,
+                static_cast<double>(StatusKiB("VmRSS")) / 1024.0);
     return 0;
 }
