@@ -98,7 +98,7 @@ int main(int argc, char** argv)
             return;
         if (played >= plies) {
             driver.stop();
-            QApplication::quit();
+            QCoreApplication::exit(0);   // without closing the window, which would ask to leave the game
             return;
         }
         game.OnSwapSides();
