@@ -176,8 +176,9 @@ void CDuvoraDlg::BuildMenu()
 QString CDuvoraDlg::LongestAnalysisText()
 {
     using namespace gametext;
-    // The move with the chariot plan says the most; a flip says less. The
-    // widest numbers stand everywhere, and the cut note follows.
+    // The move with the chariot plan says the most; a flip, or the chance
+    // engine's turn, says less. The widest numbers stand everywhere, and the
+    // cut note follows.
     MoveRecord move{};
     move.fromCol = move.toCol = 7;
     move.fromRow = move.toRow = 3;
@@ -186,7 +187,10 @@ QString CDuvoraDlg::LongestAnalysisText()
     MoveRecord flip = move;
     flip.piece = FlipMark;
     const std::string flips = AnalysisText(move, flip, -99999, true) + "，" + DangerousFlip;
-    const std::string& longest = moves.size() >= flips.size() ? moves : flips;
+    const std::string chance = ChanceAnalysisText(64, -20000, 9999999999LL, flip, move, 100);
+    const std::string& longest = std::max({moves, flips, chance}, [](const std::string& a, const std::string& b) {
+        return a.size() < b.size();
+    });
     return FromUtf8(longest + "\n" + CutText(10));
 }
 

@@ -39,7 +39,7 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
         const char* text;
     } engines[] = {
         {1003, "极大极小"}, {1004, "Alpha-Beta"}, {1005, "历史启发"},
-        {1007, "渴望搜索"}, {1008, "哈希置换表"}, {1009, "历史启发+置换"},
+        {1007, "渴望搜索"}, {1008, "哈希置换表"}, {1009, "历史启发+置换"}, {1010, "机会搜索"},
     };
 
     // Layouts place every control from its own size, so no caption reaches
@@ -58,7 +58,7 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     auto* engineBox = new QGroupBox(QStringLiteral("搜索引擎"), this);
     auto* engineLayout = new QVBoxLayout(engineBox);
     m_engineGroup = new QButtonGroup(this);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         auto* button = Named(new QRadioButton(QString::fromUtf8(engines[i].text), engineBox), engines[i].id);
         m_engineGroup->addButton(button, i);
         engineLayout->addWidget(button);
@@ -81,6 +81,9 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     m_rulesBox->addItem(QStringLiteral("本游戏规则"), static_cast<int>(RuleSet::Duvora));
     m_rulesBox->addItem(QStringLiteral("台湾规则"), static_cast<int>(RuleSet::Tcga));
     m_rulesBox->setToolTip(QStringLiteral("下一局起生效"));
+    m_hashEdit = Named(new QSpinBox(this), HashBox);
+    m_hashEdit->setRange(GameSettingsValues::MinHashMiB, GameSettingsValues::MaxHashMiB);
+    m_hashEdit->setToolTip(QStringLiteral("机会搜索的置换表大小"));
     auto* form = new QGridLayout;
     auto label = [this](const char* text, QWidget* buddy) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
@@ -96,6 +99,8 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     form->addWidget(m_repetitionCheck, 1, 2, 1, 2);
     form->addWidget(label("规则：", m_rulesBox), 2, 0);
     form->addWidget(m_rulesBox, 2, 1);
+    form->addWidget(label("置换表（MB）：", m_hashEdit), 2, 2);
+    form->addWidget(m_hashEdit, 2, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
@@ -113,7 +118,8 @@ CSetDialog::CSetDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    tabOrder << ok << cancel << m_depthEdit << m_limitBox << m_drawPliesBox << m_repetitionCheck << m_rulesBox;
+    tabOrder << ok << cancel << m_depthEdit << m_limitBox << m_drawPliesBox << m_repetitionCheck << m_rulesBox
+             << m_hashEdit;
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -127,7 +133,7 @@ void CSetDialog::ShowValues(const GameSettingsValues& values)
     m_depthEdit->setValue(values.m_searchDepth);
     const int mode = values.m_gameMode == 0 ? 0 : values.m_gameMode == 1 ? 1 : 2;
     m_modeGroup->button(mode)->setChecked(true);
-    const int engine = values.m_engineIndex >= 0 && values.m_engineIndex <= 5 ? values.m_engineIndex : 5;
+    const int engine = values.m_engineIndex >= 0 && values.m_engineIndex <= 6 ? values.m_engineIndex : 5;
     m_engineGroup->button(engine)->setChecked(true);
     // A limit the list does not offer shows as the nearest longer one.
     int index = m_limitBox->count() - 1;
@@ -139,6 +145,7 @@ void CSetDialog::ShowValues(const GameSettingsValues& values)
     m_drawPliesBox->setCurrentIndex(plies >= 0 ? plies : 0);
     m_repetitionCheck->setChecked(values.m_repetition);
     m_rulesBox->setCurrentIndex(std::max(0, m_rulesBox->findData(static_cast<int>(values.m_rules))));
+    m_hashEdit->setValue(values.m_hashMiB);
 }
 
 GameSettingsValues CSetDialog::ReadValues() const
@@ -151,6 +158,7 @@ GameSettingsValues CSetDialog::ReadValues() const
     values.m_drawPlies = m_drawPliesBox->currentData().toInt();
     values.m_repetition = m_repetitionCheck->isChecked();
     values.m_rules = static_cast<RuleSet>(m_rulesBox->currentData().toInt());
+    values.m_hashMiB = m_hashEdit->value();
     return values;
 }
 

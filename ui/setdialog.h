@@ -1,6 +1,7 @@
 #pragma once
 // CSetDialog: the settings dialog (game mode, engine kind, base depth and
-// the computer's thinking-time limit, a choice of none, 1, 3, 10 or 30 s).
+// the computer's thinking-time limit, a choice of none, 1, 3, 10 or 30 s,
+// and the chance engine's table size in MiB).
 // The mode buttons and the engine buttons are two separate exclusive
 // groups, so exactly one of each is checked whenever the dialog shows.
 // The depth is a spin box over the engines' base depths 1..10, so no text
@@ -33,8 +34,8 @@ public:
     static constexpr int MinDepth = 1;
     static constexpr int MaxDepth = 10;
 
-    // Control numbers of the engine buttons, by engine index 0..5.
-    static constexpr int EngineButtons[6] = {1003, 1004, 1005, 1007, 1008, 1009};
+    // Control numbers of the engine buttons, by engine index 0..6.
+    static constexpr int EngineButtons[7] = {1003, 1004, 1005, 1007, 1008, 1009, 1010};
     static constexpr int ModeButtons[3] = {1001, 1002, 1006};
     // Control number of the time-limit list.
     static constexpr int LimitBox = 1013;
@@ -43,6 +44,8 @@ public:
     static constexpr int RepetitionCheck = 1015;
     // Control number of the rule-set list (this game's rules, Taiwan rules).
     static constexpr int RulesBox = 1016;
+    // Control number of the chance engine's table size (MiB).
+    static constexpr int HashBox = 1011;
 
 private:
     QButtonGroup* m_modeGroup = nullptr;
@@ -52,4 +55,5 @@ private:
     QComboBox* m_drawPliesBox = nullptr;
     QCheckBox* m_repetitionCheck = nullptr;
     QComboBox* m_rulesBox = nullptr;
+    QSpinBox* m_hashEdit = nullptr;
 };

@@ -67,13 +67,15 @@ StoredSettings CSettingsStore::Load() const
     GameSettingsValues& game = values.game;
     const GameSettingsValues defaults;
     game.m_gameMode = ReadInt(s, "game/mode", defaults.m_gameMode, 0, 2);
-    game.m_engineIndex = ReadInt(s, "game/engine", defaults.m_engineIndex, 0, 5);
+    game.m_engineIndex = ReadInt(s, "game/engine", defaults.m_engineIndex, 0, 6);
     game.m_searchDepth = ReadInt(s, "game/depth", defaults.m_searchDepth, 1, 10);
     values.difficulty = ReadInt(s, "game/difficulty", values.difficulty, 0, 2);
     game.m_timeLimit = ReadChoice(s, "game/timeLimit", defaults.m_timeLimit, GameSettingsValues::TimeLimitChoices);
     game.m_drawPlies = ReadChoice(s, "game/drawPlies", defaults.m_drawPlies, DrawPlyChoices);
     game.m_repetition = ReadBool(s, "game/repetition", defaults.m_repetition);
     game.m_rules = ParseRuleSet(s.value(QStringLiteral("game/rules")).toString().toStdString()).value_or(defaults.m_rules);
+    game.m_hashMiB = ReadInt(s, "game/hash", defaults.m_hashMiB, GameSettingsValues::MinHashMiB,
+                             GameSettingsValues::MaxHashMiB);
     values.sound = ReadBool(s, "window/sound", values.sound);
     values.secondPictures = ReadBool(s, "window/secondPictures", values.secondPictures);
     values.geometry = s.value(QStringLiteral("window/geometry")).toByteArray();
@@ -93,6 +95,7 @@ void CSettingsStore::Save(const StoredSettings& values)
     s.setValue(QStringLiteral("game/drawPlies"), values.game.m_drawPlies);
     s.setValue(QStringLiteral("game/repetition"), values.game.m_repetition);
     s.setValue(QStringLiteral("game/rules"), QString::fromLatin1(RuleSetName(values.game.m_rules)));
+    s.setValue(QStringLiteral("game/hash"), values.game.m_hashMiB);
     s.setValue(QStringLiteral("window/sound"), values.sound);
     s.setValue(QStringLiteral("window/secondPictures"), values.secondPictures);
     s.setValue(QStringLiteral("window/geometry"), values.geometry);

@@ -17,13 +17,13 @@ class QSettings;
 
 // What is remembered.
 struct StoredSettings {
-    GameSettingsValues game;   // mode, engine, base depth, draw rules, time limit, rule set
+    GameSettingsValues game;   // mode, engine, base depth, draw rules, time limit, rule set, table size
     int difficulty = 1;        // 0 easy, 1 medium, 2 hard
     bool sound = true;
     bool secondPictures = false;
     QByteArray geometry;       // the window's size and place; empty: the default
     QString dialogFolder;      // where the file dialogs last were; empty: none yet
-    // The table size and the language join here.
+    // The language joins here.
 };
 
 class CSettingsStore {

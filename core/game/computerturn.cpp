@@ -1,8 +1,13 @@
 // The computer's turn: search on the worker, choice and landing on the window thread.
 #include "computerturn.h"
 
+#include "chanceturn.h"
+
 #include "../rules/actions.h"
 #include "../rules/ruletables.h"
+
+#include <algorithm>
+#include <climits>
 
 using namespace gametext;
 
@@ -37,7 +42,14 @@ void CComputerPlayer::Prepare(std::uint32_t t0)
     m_timed.reset();
     m_game.hint = HintMark{};   // the player's hint was for the position before
     m_game.engine->ClearStop();
-    if (m_game.state.timeLimit <= 0)
+    const GameState& s = m_game.state;
+    if (CChanceEngine* chance = AsChanceEngine(m_game.engine.get())) {
+        // It keeps its own time within the limit: no timed turn beside it.
+        PrepareChanceSearch(*chance, QuietBoardsBefore(m_game.log), m_game.drawRules,
+            ChanceThinkMs(s.difficulty, s.timeLimit), s.humanSide);
+        return;
+    }
+    if (s.timeLimit <= 0)
         return;
     TimedTurnSetup setup;
     setup.board = &m_game.state.board;
@@ -64,6 +76,15 @@ ComputerSearchResult CComputerPlayer::Search(Board& board, Side humanSide, int d
     found.best = engine.m_bestMove;
     found.second = engine.m_secondMove;
     found.evalsAfterSearch = m_game.evaluator->GetEvalCount();
+    if (const CChanceEngine* chance = AsChanceEngine(&engine)) {
+        const chance::SearchResult& r = chance->LastResult();
+        found.chance = true;
+        found.depth = r.depth;
+        found.nodes = r.nodes;
+        found.evals = found.evalsAfterSearch = static_cast<int>(std::min<std::int64_t>(r.nodes, INT_MAX));
+        found.t1 = m_game.tick();
+        return found;
+    }
     if (!engine.StopRequested()) {
         if (m_timed && m_hook)
             m_hook(TurnPoint::ExactFlips, 0, engine);
@@ -180,8 +201,12 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
     m_game.SetText(StatsControl, StatsText(found.evals, found.t1 - found.t0));
     m_turnMillis = static_cast<int>(found.t1 - found.t0);
     m_turnValue = found.best.value;
-    m_game.reseed();
-    const int r = m_game.draw() % 100;
+    // The chance engine's answer is played as it comes: no draw for it.
+    int r = 0;
+    if (!found.chance) {
+        m_game.reseed();
+        r = m_game.draw() % 100;
+    }
 
     const MoveRecord best = found.best;
     if (best.value == NoMoveValue) {
@@ -194,7 +219,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
             report.action = ComputerAction::NoMoveWin;
             return;
         }
-        if (!Flip(true, cut, pass) && !Flip(false, cut, pass)) {
+        if (found.chance || (!Flip(true, cut, pass) && !Flip(false, cut, pass))) {
             // Nothing to flip after all: give the turn back rather than hang.
             GiveTurnBack();
             m_game.ShowTurnText();
@@ -202,6 +227,10 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         return;
     }
 
+    if (found.chance) {
+        FinishChance(found);
+        return;
+    }
     const bool takeSecond = ChoosesSecondMove(best, found.second, gen.m_stack, m_game.engine->Plan().Holds(), r);
     m_game.analysisText = AnalysisText(best, found.second, best.value - found.second.value, takeSecond);
     ShowAnalysis(m_game.analysisText);
@@ -231,6 +260,14 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         return;
     }
 
+    StartMove(move);
+}
+
+void CComputerPlayer::StartMove(const MoveRecord& move)
+{
+    GameState& s = m_game.state;
+    CPosition& gen = *m_game.position;
+    ComputerTurnReport& report = m_game.lastTurn;
     const PieceCode moving = s.board[move.fromRow][move.fromCol].piece;
     const PieceCode captured = s.board[move.toRow][move.toCol].piece;
     gen.m_stack.PushMove(MakeSquare(move.fromCol, move.fromRow), MakeSquare(move.toCol, move.toRow), moving, captured,
@@ -272,16 +309,56 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     if (!flipped)
         return false;
     const StackEntry& taken = m_game.position->m_stack.Last();
+    AfterFlip(safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip,
+        FlipValue(safe, taken.fromCol, taken.fromRow, pass), safe ? SafeFlip : DangerousFlip);
+    return true;
+}
+
+void CComputerPlayer::FinishChance(const ComputerSearchResult& found)
+{
+    GameState& s = m_game.state;
+    const MoveRecord& best = found.best;
+    m_game.lastTurn.chosen = best;
+    const bool flip = best.piece == FlipMark;
+    // Never met: the engine moves only legally and flips only face-down
+    // squares; a wrong answer must not touch the game.
+    const bool onBoard = best.fromCol < BoardCols && best.fromRow < BoardRows && best.toCol < BoardCols
+        && best.toRow < BoardRows;
+    if (!onBoard
+        || (flip ? s.board[best.fromRow][best.fromCol].cover != FaceDown || s.board[best.fromRow][best.fromCol].piece == 0
+                 : !CMoveGenerator::IsLegal(s.board, best.fromCol, best.fromRow, best.toCol, best.toRow, false, s.rules))) {
+        GiveTurnBack();
+        m_game.ShowTurnText();
+        return;
+    }
+    const int safe = flip ? FlipSafePercent(s.board, best.fromCol, best.fromRow, s.humanSide, s.rules) : -1;
+    m_game.analysisText = ChanceAnalysisText(found.depth, best.value, found.nodes, best, found.second, safe);
+    ShowAnalysis(m_game.analysisText);
+    if (!flip) {
+        StartMove(best);
+        return;
+    }
+    BoardCell& cell = s.board[best.fromRow][best.fromCol];
+    cell.cover = FaceUp;
+    m_game.position->m_stack.PushFlip(MakeSquare(best.fromCol, best.fromRow), 1 - s.humanSide);
+    m_game.position->PieceRevealed(cell.piece);
+    AfterFlip(ComputerAction::Flip, best.value, m_game.analysisText);
+}
+
+void CComputerPlayer::AfterFlip(ComputerAction action, int value, const std::string& analysis)
+{
+    GameState& s = m_game.state;
+    const StackEntry& taken = m_game.position->m_stack.Last();
     if (s.sideUndecided && FirstFlipChoosesColour(s.rules, false)) {
         // The computer's first flip gives it the colour of the piece shown.
         s.humanSide = IsWhitePiece(s.board[taken.fromRow][taken.fromCol].piece) ? Black : White;
         m_game.engine->SetOppSide(s.humanSide);
         s.sideUndecided = false;
     }
-    m_game.LogLastAction(true, FlipValue(safe, taken.fromCol, taken.fromRow, pass), m_turnMillis);
+    m_game.LogLastAction(true, value, m_turnMillis);
     m_game.sounds.PlayIfChecked(0);
     m_game.ShowCounts();
-    ShowAnalysis(safe ? SafeFlip : DangerousFlip);
+    ShowAnalysis(analysis);
     GiveTurnBack();
     m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();
@@ -289,13 +366,12 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     m_game.view.Repaint();
 
     const StackEntry& flip = m_game.position->m_stack.Last();
-    m_game.lastTurn.action = safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip;
+    m_game.lastTurn.action = action;
     m_game.lastTurn.col = flip.fromCol;
     m_game.lastTurn.row = flip.fromRow;
     m_game.lastTurnMarked = true;
     if (RulesOf(s.rules).noActionLoses && m_gameEndCheck)
         m_gameEndCheck(s.humanSide);   // last: a decided game starts the next one
-    return true;
 }
 
 int CComputerPlayer::FlipValue(bool safe, int col, int row, const FallbackPass* pass) const

@@ -14,6 +14,10 @@
 // calling thread before the search and freed when the turn lands: when the
 // limit stops the exact search, the turn plays the deepest finished fallback
 // pass instead (its moves, flips and piece-list order).
+//
+// The chance engine (chanceturn.h) keeps its own time within the limit and
+// answers a whole turn: its move, or its flip on the square it names, is
+// played as it comes, with no flip chooser, timed turn or random draw.
 
 #include "gamecontext.h"
 #include "timedturn.h"
@@ -32,6 +36,9 @@ struct ComputerSearchResult {
     std::uint32_t t0 = 0;
     std::uint32_t t1 = 0;
     const FallbackPass* pass = nullptr;   // the pass played when the limit cut the search
+    bool chance = false;   // the chance engine's whole answer: a flip names its square
+    int depth = 0;         // its last finished iteration
+    long long nodes = 0;
 };
 
 // The repetition rule and the random choice: true when the second-best move
@@ -79,6 +86,12 @@ private:
     ComputerSearchResult Search(Board& board, Side humanSide, int difficulty);
     void Finish(const ComputerSearchResult& found);
     bool Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass);
+    // The chance engine's answer, a move or a flip on its square.
+    void FinishChance(const ComputerSearchResult& found);
+    // What follows every flip of the computer's, the flip on the ring.
+    void AfterFlip(ComputerAction action, int value, const std::string& analysis);
+    // The computer's move starts: ring, log, sound, and the flight.
+    void StartMove(const MoveRecord& move);
     void ShowAnalysis(const std::string& text) { m_game.SetText(AnalysisControl, text + m_cutLine); }
     void GiveTurnBack();
     // The value the log gives a flip: the search's, or with no move to

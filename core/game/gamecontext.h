@@ -30,7 +30,8 @@
 #include <string>
 
 // How the last computer turn ended, for the command line and tests.
-enum class ComputerAction { None, Move, SafeFlip, DangerousFlip, NoMoveWin };
+// Flip: the chance engine's flip on the square it chose.
+enum class ComputerAction { None, Move, SafeFlip, DangerousFlip, NoMoveWin, Flip };
 
 struct ComputerTurnReport {
     MoveRecord best{};

@@ -2,6 +2,7 @@
 // between the human and the computer.
 #include "gamecontroller.h"
 
+#include "chanceturn.h"
 #include "deal.h"
 #include "gameend.h"
 #include "gamerecord.h"
@@ -62,8 +63,10 @@ void CGameController::CreateEngine()
 {
     m_computer.Join();
     m_game.engine.reset();   // the old engine's tables go before the new ones come
-    const int index = std::clamp(m_settings.m_engineIndex, 0, 5);
+    const int index = std::clamp(m_settings.m_engineIndex, 0, 6);
     CSearchEngine* engine = m_engineFactory ? m_engineFactory(index) : CreateEngineByIndex(index);
+    if (CChanceEngine* chance = AsChanceEngine(engine))
+        chance->SetHashMiB(static_cast<std::size_t>(m_settings.m_hashMiB));
     ExchangeEngine(std::unique_ptr<CSearchEngine>(engine ? engine : CreateEngineByIndex(5)));
 }
 

@@ -69,7 +69,7 @@ public:
     }
     // Millisecond tick count (wraps at 32 bits); steady clock by default.
     void SetTickClock(std::function<std::uint32_t()> clock) { m_game.SetTickClock(std::move(clock)); }
-    // Builds an engine for an index 0..5; the engine table by default.
+    // Builds an engine for an index 0..6; the engine table by default.
     void SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
     // Runs computer turns inline on the calling thread instead of a worker
     // (command line play); results are the same.
@@ -123,7 +123,7 @@ public:
         if (RefuseWhileThinking())
             return;
         ReturnToNewDeal();
-        m_hint.Start(m_settings.m_engineIndex);
+        m_hint.Start(m_settings.m_engineIndex, m_settings.m_hashMiB);
     }
     void OnDebugSwitch();
     void OnSaveRecord();
@@ -195,7 +195,7 @@ public:
     GameFileSettings FileSettings() const
     {
         return GameFileSettings{m_game.state.mode, m_settings.m_engineIndex, m_game.state.baseDepth,
-                                m_game.state.difficulty, m_game.drawRules, m_game.state.rules};
+                                m_game.state.difficulty, m_game.drawRules, m_game.state.rules, m_settings.m_hashMiB};
     }
     const DrawRules& GetDrawRules() const { return m_game.drawRules; }
     const ComputerTurnReport& LastTurn() const { return m_game.lastTurn; }

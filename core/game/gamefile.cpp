@@ -69,11 +69,14 @@ bool ParseInt(std::string_view s, int low, int high, int& value)
 }
 
 // The header's keys in order; each must come once.
-enum HeaderKey { Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, DrawPlies, Repetition, Rules, KeyCount };
+enum HeaderKey {
+    Version, Mode, Human, ColourChosen, Engine, Depth, Difficulty, DrawPlies, Repetition, Rules, Hash, KeyCount
+};
 constexpr std::array<const char*, KeyCount> KeyNames = {"Duvora-Game", "Mode", "Human", "Colour-Chosen", "Engine",
-    "Depth", "Difficulty", "Draw-Plies", "Repetition", "Rules"};
-// Files written before the rule sets have no Rules key.
-constexpr bool KeyOptional(int key) { return key == Rules; }
+    "Depth", "Difficulty", "Draw-Plies", "Repetition", "Rules", "Hash"};
+// Files written before the rule sets have no Rules key; only the chance
+// engine's games carry a table size.
+constexpr bool KeyOptional(int key) { return key == Rules || key == Hash; }
 
 bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, GameDeal& deal, std::string& error)
 {
@@ -89,6 +92,9 @@ bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, Game
     case Human: n = IndexOf(SideNames, value); deal.humanSide = n == 1 ? White : Black; break;
     case ColourChosen: n = IndexOf(YesNo, value); deal.sideUndecided = n == 0; break;
     case Engine: n = EngineIndexOfName(value); s.engineIndex = n; break;
+    case Hash:
+        n = ParseInt(value, GameSettingsValues::MinHashMiB, GameSettingsValues::MaxHashMiB, s.hashMiB) ? 0 : -1;
+        break;
     case Depth: n = ParseInt(value, 1, 10, s.baseDepth) ? 0 : -1; break;
     case Difficulty: n = IndexOf(DifficultyNames, value); s.difficulty = n; break;
     case DrawPlies:
@@ -194,8 +200,10 @@ std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log
         << KeyNames[Mode] << ": " << ModeNames[static_cast<std::size_t>(settings.mode)] << '\n'
         << KeyNames[Human] << ": " << SideNames[deal.humanSide == White ? 1 : 0] << '\n'
         << KeyNames[ColourChosen] << ": " << YesNo[deal.sideUndecided ? 0 : 1] << '\n'
-        << KeyNames[Engine] << ": " << EngineNameOfIndex(settings.engineIndex) << '\n'
-        << KeyNames[Depth] << ": " << settings.baseDepth << '\n'
+        << KeyNames[Engine] << ": " << EngineNameOfIndex(settings.engineIndex) << '\n';
+    if (settings.engineIndex == EngineIndexOfName("chance"))
+        out << KeyNames[Hash] << ": " << (settings.hashMiB > 0 ? settings.hashMiB : GameSettingsValues().m_hashMiB) << '\n';
+    out << KeyNames[Depth] << ": " << settings.baseDepth << '\n'
         << KeyNames[Difficulty] << ": " << DifficultyNames[static_cast<std::size_t>(settings.difficulty)] << '\n'
         << KeyNames[DrawPlies] << ": " << settings.drawRules.noProgressPlies << '\n'
         << KeyNames[Repetition] << ": " << OffOn[settings.drawRules.repetition ? 1 : 0] << '\n'

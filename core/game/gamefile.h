@@ -11,13 +11,15 @@
 //   Human: black
 //   Colour-Chosen: no
 //   Engine: combined
+//   Hash: 64            (the chance engine's table in MiB; its games only)
 //   Depth: 5
 //   Difficulty: medium
 //   Draw-Plies: 60
 //   Repetition: on
 //   Rules: duvora
 //
-// A file without the Rules key is a game of this game's own rules.
+// A file without the Rules key is a game of this game's own rules; one
+// without Hash keeps the table size set.
 // Reading checks every line, replaying the actions on the dealt board, so a
 // broken file is refused whole with the number of its first bad line.
 
@@ -31,11 +33,12 @@
 
 struct GameFileSettings {
     int mode = HumanVsComputer;
-    int engineIndex = 5;   // the settings' engine table, 0..5
+    int engineIndex = 5;   // the settings' engine table, 0..6
     int baseDepth = 5;
     int difficulty = 1;
     DrawRules drawRules;
     RuleSet rules = RuleSet::Duvora;
+    int hashMiB = 0;   // the chance engine's table; 0: not given
 };
 
 struct GameFile {

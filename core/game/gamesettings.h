@@ -1,6 +1,7 @@
 #pragma once
 // The values the settings dialog edits: the base search depth, the engine
-// kind (index into the engine table, 0..5), the game mode (0 human against
+// kind (index into the engine table, 0..6), the chance engine's table size
+// in MiB, the game mode (0 human against
 // computer, 1 two humans, 2 melee), the draw rules (plies without a flip or
 // capture, 0 for none; the third repetition) and the computer's
 // thinking-time limit in seconds (0: none), and the rule set of the next
@@ -11,6 +12,8 @@
 struct GameSettingsValues {
     // The limits the dialog offers.
     static constexpr int TimeLimitChoices[5] = {0, 1, 3, 10, 30};
+    static constexpr int MinHashMiB = 1;
+    static constexpr int MaxHashMiB = 1024;
 
     int m_searchDepth = 5;
     int m_engineIndex = 5;
@@ -19,6 +22,7 @@ struct GameSettingsValues {
     bool m_repetition = true;
     int m_timeLimit = 3;
     RuleSet m_rules = RuleSet::Duvora;
+    int m_hashMiB = 64;
 };
 
 // The ply counts the no-progress rule offers; 0 turns it off.

@@ -95,6 +95,29 @@ std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int d
     return text;
 }
 
+namespace {
+
+// "翻（%d,%d）" or "（%d,%d）到（%d,%d）".
+std::string ActionText(const MoveRecord& m)
+{
+    if (m.piece == FlipMark)
+        return Format("翻（%d,%d）", m.fromRow, m.fromCol);
+    return Format("（%d,%d）到（%d,%d）", m.fromRow, m.fromCol, m.toRow, m.toCol);
+}
+
+}  // namespace
+
+std::string ChanceAnalysisText(int depth, int value, long long nodes, const MoveRecord& best,
+                               const MoveRecord& second, int safePercent)
+{
+    std::string text = Format("机会搜索到第%d层,估值%d,共%lld个结点,最好走法为", depth, value, nodes) + ActionText(best);
+    if (second.value != NoMoveValue)
+        text += "，次好走法为" + ActionText(second);
+    if (safePercent >= 0)
+        text += Format("，翻出的棋子有%d%%的机会不会被吃", safePercent);
+    return text;
+}
+
 std::string TrapText(const std::uint8_t (&t)[4][2])
 {
     return Format("围车组合包括（%d,%d），（%d,%d），（%d,%d），（%d,%d）", t[0][1], t[0][0], t[1][1], t[1][0], t[2][1],

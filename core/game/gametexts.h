@@ -76,6 +76,11 @@ inline constexpr const char* HintTimedOut = "提示：思考超时，没有结�
 std::string HintText(int fromSquare, int toSquare, int value, int cutBaseDepth);
 // The comparison of the two best moves, with the choice made.
 std::string AnalysisText(const MoveRecord& best, const MoveRecord& second, int difference, bool secondChosen);
+// The chance engine's turn, squares row first: the depth it reached, its
+// value and nodes, its best and (when it had one) second action, and for a
+// flip (safePercent 0..100, else -1) the chance the piece shown is safe.
+std::string ChanceAnalysisText(int depth, int value, long long nodes, const MoveRecord& best,
+                               const MoveRecord& second, int safePercent);
 // The four squares of the chariot plan, (row, col) each.
 std::string TrapText(const std::uint8_t (&squares)[4][2]);
 

@@ -2,6 +2,7 @@
 // and the mark shown on the window thread.
 #include "hint.h"
 
+#include "chanceturn.h"
 #include "gamerecord.h"
 
 #include "../search/enginefactory.h"
@@ -25,7 +26,7 @@ struct CHint::PassObjects {
     CEvaluate evaluator;
 };
 
-void CHint::Start(int engineIndex)
+void CHint::Start(int engineIndex, int hashMiB)
 {
     GameState& s = m_game.state;
     const bool againstComputer = s.mode == HumanVsComputer || s.mode == Melee;
@@ -50,7 +51,19 @@ void CHint::Start(int engineIndex)
     m_setup.t0 = m_game.tick();
     m_setup.hook = m_hook;
     const std::string name(EngineNameOf(*m_game.engine));
-    if (!name.empty())
+    if (AsChanceEngine(m_game.engine.get())) {
+        m_setup.chance = true;
+        m_setup.thinkMs = ChanceThinkMs(s.difficulty, s.timeLimit);
+        m_setup.draws = m_game.drawRules;
+        m_setup.earlier = QuietBoardsBefore(m_game.log);
+        // A smaller table than the game's: both are in memory at once.
+        const auto mib = static_cast<std::size_t>(std::clamp(hashMiB, 1, 16));
+        m_setup.makeEngine = [mib] {
+            auto engine = std::make_unique<CChanceEngine>();
+            engine->SetHashMiB(mib);
+            return std::unique_ptr<CSearchEngine>(std::move(engine));
+        };
+    } else if (!name.empty())
         m_setup.makeEngine = [name] { return CreateEngineByName(name); };
     else
         m_setup.makeEngine = [engineIndex] {
@@ -92,6 +105,17 @@ void CHint::Start(int engineIndex)
 HintOutcome CHint::Run()
 {
     HintOutcome found;
+    if (m_setup.chance) {
+        int depth = 0;
+        if (RunChancePass(found.mark, depth))
+            found.shownBaseDepth = std::max(1, depth);
+        else
+            found.cut = true;
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+        return found;
+    }
     // Under a limit the cheaper passes come first, each only once.
     const int base = m_setup.baseDepth;
     int depths[3] = {std::max(1, base - 4), std::max(1, base - 2), base};
@@ -164,6 +188,30 @@ bool CHint::RunPass(int pass, int baseDepth, int level, HintMark& mark)
         return true;
     }
     return PlaceFlip(pass, level, mark);
+}
+
+bool CHint::RunChancePass(HintMark& mark, int& depth)
+{
+    const std::unique_ptr<PassObjects> objects = Enter();
+    if (!objects)
+        return false;
+    CChanceEngine& engine = *AsChanceEngine(objects->engine.get());
+    PrepareChanceSearch(engine, m_setup.earlier, m_setup.draws, m_setup.thinkMs, 1 - m_setup.player);
+    if (m_setup.hook)
+        m_setup.hook(TurnPoint::HintSearch, 0, engine);
+    Board board = m_setup.board;
+    // Stopped by the limit's watch, it still has its best action so far.
+    engine.SearchBestMove(board, false);
+    Leave();
+    const MoveRecord best = engine.m_bestMove;
+    depth = engine.LastResult().depth;
+    if (best.value == NoMoveValue)
+        return true;   // nothing to do: no suggestion
+    if (best.piece != FlipMark)
+        mark.from = best.fromRow * BoardCols + best.fromCol;
+    mark.to = best.toRow * BoardCols + best.toCol;
+    mark.value = best.value;
+    return true;
 }
 
 bool CHint::PlaceFlip(int pass, int level, HintMark& mark)

@@ -11,6 +11,12 @@
 // flip chooser of another fresh engine at the game's level, taken on the
 // hint's own copy of the board.
 //
+// With the chance engine the game's kind, one pass of a fresh chance engine
+// (its table at most 16 MiB beside the game's) thinks as long as the
+// computer's turn would, told the draw rules and the positions since the
+// last flip or capture, and its answer is shown as it comes, a flip with its
+// square; the limit's watch stops it with its best action so far.
+//
 // Under a thinking-time limit two cheaper passes run first (base depth - 4
 // with flip level 0, then base depth - 2 with the level below the game's), and
 // a watch thread stops the running engine once the limit has passed: the
@@ -30,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // What the passes found: the mark of the deepest finished one.
 struct HintOutcome {
@@ -50,8 +57,9 @@ public:
     // A hint now, when the game gives the player the move against the
     // computer; otherwise a short refusal on the statistics line. The engine
     // is of the current engine's kind, or of engineIndex (the settings'
-    // table) when that kind has no name.
-    void Start(int engineIndex);
+    // table) when that kind has no name; hashMiB is the chance engine's
+    // table setting.
+    void Start(int engineIndex, int hashMiB);
     // The statistics line while a threaded hint runs, as for a computer turn.
     void ShowThinkingTime();
     void Join();
@@ -72,12 +80,19 @@ private:
         std::function<std::uint32_t()> tick;
         std::function<std::unique_ptr<CSearchEngine>()> makeEngine;
         TurnHook hook;
+        // The chance engine's pass: its time, the draw rules and the game's
+        // positions since the last flip or capture.
+        bool chance = false;
+        int thinkMs = 0;
+        DrawRules draws;
+        std::vector<Board> earlier;
     };
 
     HintOutcome Run();
     // One pass; false when it was stopped before it finished.
     bool RunPass(int pass, int baseDepth, int level, HintMark& mark);
     bool PlaceFlip(int pass, int level, HintMark& mark);
+    bool RunChancePass(HintMark& mark, int& depth);
     // A fresh engine on a fresh position and evaluator, registered for the
     // stop; nullptr once the hint has been halted.
     struct PassObjects;

@@ -29,4 +29,6 @@ void ApplyGameFileSettings(GameContext& game, const GameFileSettings& file, Game
     game.state.baseDepth = file.baseDepth;
     game.drawRules = file.drawRules;
     settings.m_rules = file.rules;
+    if (file.hashMiB > 0)
+        settings.m_hashMiB = file.hashMiB;
 }

@@ -111,14 +111,14 @@ bool CUciServer::Handle(std::string_view line)
         Write("id name Duvora");
         Write("id author the Duvora developers");
         Write("option name Rules type combo default duvora var duvora var tcga");
-        std::string engines = "option name Engine type combo default combined";
-        for (const std::string_view name : EngineNames())
+        std::string engines = "option name Engine type combo default chance";
+        for (const std::string_view name : AllEngineNames())
             engines += " var " + std::string(name);
         Write(engines);
         Write("option name Level type spin default 2 min 0 max 2");
         Write("option name DrawPlies type spin default 60 min 0 max 10000");
         Write("option name Repetition type combo default on var on var off");
-        Write("option name Hash type spin default 0 min 0 max 65536");
+        Write("option name Hash type spin default 64 min 1 max 1024");
         Write("uciok");
     } else if (command == "isready") {
         Write("readyok");
@@ -197,7 +197,7 @@ void CUciServer::SetOption(const std::vector<std::string_view>& words)
             return bad();
         m_repetition = value == "on";
     } else if (SameWord(name, "Hash")) {
-        if (!ReadNumber(value, m_hashMiB, 0, 65536))
+        if (!ReadNumber(value, m_hashMiB, 1, 1024))
             return bad();
     } else {
         Error("unknown option " + name);

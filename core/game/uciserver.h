@@ -61,11 +61,11 @@ private:
 
     // Options.
     RuleSet m_rules = RuleSet::Duvora;
-    std::string m_engine = "combined";
+    std::string m_engine = "chance";
     int m_level = 2;
     int m_drawPlies = 60;
     bool m_repetition = true;
-    int m_hashMiB = 0;
+    int m_hashMiB = 64;   // the chance engine's table; the seven's are fixed
 
     std::optional<ProtocolPosition> m_position;
     std::unique_ptr<CThinker> m_thinker;   // one per game: its tables last the game

@@ -63,6 +63,8 @@ void CChanceEngine::SearchBestMove(Board& board, bool wantSecond)
         for (const auto& [name, value] : m_settings)
             m_search.SetParameter(name, value);
     }
+    if (m_search.HashMiB() != m_hashMiB)
+        m_search.SetHashMiB(m_hashMiB);
     m_bestMove.value = NoMoveValue;
     m_secondMove.value = NoMoveValue;
     SearchBudget budget = m_budget;

@@ -15,6 +15,7 @@
 #include "chancesearch.h"
 #include "searchengine.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -25,13 +26,16 @@ public:
     void SearchBestMove(Board& board, bool wantSecond) override;
 
     void SetBudget(const SearchBudget& budget) { m_budget = budget; }
+    const SearchBudget& Budget() const { return m_budget; }
     void SetDrawRules(int drawPlies, bool repetition) { m_search.SetDrawRules(drawPlies, repetition); }
     // The positions since the last flip or capture, oldest first, without
     // the one to search; noProgress is the no-progress count of that one.
     void SetHistory(const std::vector<Board>& earlier, int noProgress);
     // Kept across a change of rules (which resets the parameter table).
     bool SetParameter(std::string_view name, int value);
-    void SetHashMiB(std::size_t mib) { m_search.SetHashMiB(mib); }
+    // The table is made at the next search, so an engine that never
+    // searches (a game only stepped through) never fills memory.
+    void SetHashMiB(std::size_t mib) { m_hashMiB = std::clamp<std::size_t>(mib, 1, 4096); }
     void NewGame() { m_search.NewGame(); }
     void SetReport(std::function<void(const chance::IterationInfo&)> report) { m_report = std::move(report); }
     const chance::SearchResult& LastResult() const { return m_result; }
@@ -49,4 +53,5 @@ private:
     std::function<void(const chance::IterationInfo&)> m_report;
     chance::SearchResult m_result;
     std::vector<std::pair<std::string, int>> m_settings;
+    std::size_t m_hashMiB = 64;
 };

@@ -50,8 +50,8 @@ constexpr auto Names = [] {
 }();
 
 // The settings table's order.
-constexpr std::array<std::string_view, 6> IndexNames = {
-    "minimax", "alphabeta", "history", "aspiration", "hash", "combined",
+constexpr std::array<std::string_view, 7> IndexNames = {
+    "minimax", "alphabeta", "history", "aspiration", "hash", "combined", "chance",
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Engine creation for the settings table (index 0..5) and for command-line
+// Engine creation for the settings table (index 0..6) and for command-line
 // names. The caller owns what it gets, through the CSearchEngine view, and
 // still has to give it the generator and the evaluator.
 
@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-// 0 minimax, 1 alpha-beta, 2 history, 3 aspiration, 4 hash, 5 combined;
-// nullptr for any other index.
+// 0 minimax, 1 alpha-beta, 2 history, 3 aspiration, 4 hash, 5 combined,
+// 6 chance; nullptr for any other index.
 CSearchEngine* CreateEngineByIndex(int index);
 
 // One of AllEngineNames(); nullptr for an unknown name.
@@ -25,7 +25,7 @@ std::span<const std::string_view> AllEngineNames();
 // The name of engine's own kind, "" for a kind not in EngineNames().
 std::string_view EngineNameOf(const CSearchEngine& engine);
 
-// The name of the settings table's index, "" outside 0..5; the index of a
+// The name of the settings table's index, "" outside 0..6; the index of a
 // name, -1 for a kind the table does not hold.
 std::string_view EngineNameOfIndex(int index);
 int EngineIndexOfName(std::string_view name);

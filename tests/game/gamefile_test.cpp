@@ -334,6 +334,50 @@ TEST_F(GameFileTest, ATaiwanGameKeepsItsRulesAndAFileWithoutThemIsOurs)
     EXPECT_EQ(m_view.m_title, "Duvora:人机大战");
 }
 
+TEST_F(GameFileTest, AChanceGameKeepsItsEngineAndTableSize)
+{
+    m_view.m_settingsScript = [](GameSettingsValues& s) {
+        s.m_engineIndex = 6;
+        s.m_hashMiB = 32;
+    };
+    m_game->OnSettings();
+    m_game->OnEasy();
+    m_game->OnReplay();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(PlayRound());
+    EXPECT_EQ(m_view.Text(AnalysisControl).rfind("机会搜索到第", 0), 0u) << m_view.Text(AnalysisControl);
+    const auto path = m_dir / "chance.dvg";
+    Save(path);
+    const std::string text = ReadAll(path);
+    ASSERT_NE(text.find("\nEngine: chance\nHash: 32\nDepth: "), std::string::npos) << text;
+    const Snapshot saved = Take();
+
+    // Opened under another engine and size: the file's come back, and the
+    // chance engine plays on.
+    m_view.m_settingsScript = [](GameSettingsValues& s) {
+        s.m_engineIndex = 5;
+        s.m_hashMiB = 64;
+    };
+    m_game->OnSettings();
+    m_game->OnReplay();
+    Open(path);
+    EXPECT_EQ(m_game->Settings().m_engineIndex, 6);
+    EXPECT_EQ(m_game->Settings().m_hashMiB, 32);
+    ASSERT_NO_FATAL_FAILURE(ExpectShows(saved));
+    ASSERT_NO_FATAL_FAILURE(PlayRound());
+    EXPECT_EQ(m_view.Text(AnalysisControl).rfind("机会搜索到第", 0), 0u) << m_view.Text(AnalysisControl);
+
+    // A file without the Hash line keeps the size set.
+    std::string old = text;
+    old.erase(old.find("Hash: 32\n"), std::string("Hash: 32\n").size());
+    WriteAll(m_dir / "nohash.dvg", old);
+    m_view.m_settingsScript = [](GameSettingsValues& s) { s.m_hashMiB = 8; };
+    m_game->OnSettings();
+    Open(m_dir / "nohash.dvg");
+    EXPECT_EQ(m_game->Settings().m_engineIndex, 6);
+    EXPECT_EQ(m_game->Settings().m_hashMiB, 8);
+}
+
 TEST_F(GameFileTest, ATaiwanFileRefusesAMoveOnlyOurRulesAllow)
 {
     // A White Car slides two squares: legal only under our rules.
@@ -368,6 +412,9 @@ const Breakage Breakages[] = {
     {"BadHeader", "Mode: two-players", "Mode: chess", 2},
     {"UnknownKey", "Depth: 5", "Depth: 5\nColour: red", 7},
     {"UnknownRules", "Rules: duvora", "Rules: chess", 10},
+    {"UnknownEngine", "Engine: combined", "Engine: deepest", 5},
+    {"HashOutOfRange", "Depth: 5", "Depth: 5\nHash: 0", 7},
+    {"HashNotANumber", "Depth: 5", "Depth: 5\nHash: 64MB", 7},
     {"UnknownPieceCode", "5  1  12 0", "5  1  15 0", 12},
     {"UnknownPieceLetter", "a4=r", "a4=Z", 17},
     {"ImpossibleDeal", "12 0  0  0  0  0  ", "12 0  12 0  12 0  ", 12},

@@ -50,6 +50,9 @@ TEST_F(UciServer, HandshakeNamesItselfAndItsOptions)
     EXPECT_EQ(lines.back(), "uciok");
     for (const char* option : {"Rules", "Engine", "Level", "DrawPlies", "Repetition", "Hash"})
         EXPECT_EQ(CountStarting(lines, std::string("option name ") + option + " type "), 1) << option;
+    // The chance engine by default, its table 64 MiB.
+    EXPECT_EQ(CountStarting(lines, "option name Engine type combo default chance var minimax "), 1);
+    EXPECT_EQ(CountStarting(lines, "option name Hash type spin default 64 min 1 max 1024"), 1);
     EXPECT_EQ(Send({"isready"}), std::vector<std::string>{"readyok"});
     EXPECT_TRUE(Send({"ucinewgame", "frobnicate now", "", "debug on"}).empty());
 }
@@ -67,6 +70,8 @@ TEST_F(UciServer, BadInputGivesOneErrorLineAndNoMoveUntilAGoodPosition)
         "setoption name Engine value deep",
         "setoption name Rules value chess",
         "setoption name Repetition value maybe",
+        "setoption name Hash value 0",
+        "setoption name Hash value 2048",
         "setoption name Colour value red",
         "setoption Level 1",
         "go movetime soon",
@@ -149,9 +154,10 @@ TEST_F(UciServer, TaiwanRulesGovernTheMovesItReadsAndPlays)
     EXPECT_TRUE(move == "h0g0" || move == "h0h1") << lines.back();
 }
 
-TEST_F(UciServer, HashIsIgnoredByTheSevenWithANote)
+TEST_F(UciServer, HashSizesTheDefaultChanceEngineAndIsIgnoredByTheSevenWithANote)
 {
-    const auto lines = Send({"setoption name Hash value 64"});
+    EXPECT_TRUE(Send({"setoption name Hash value 16"}).empty());
+    const auto lines = Send({"setoption name Engine value combined", "setoption name Hash value 64"});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("info string ", 0), 0u);
     EXPECT_EQ(lines[0].find("error"), std::string::npos);

@@ -334,7 +334,8 @@ TEST(ChanceSearch, BudgetIsKeptAndAMoveIsAlwaysThere)
                      .hasMove);
 }
 
-// The factory makes it by name beside the seven, whose list stays.
+// The factory makes it by name beside the seven, whose list stays, and it
+// is the settings table's last index.
 TEST(ChanceEngine, MadeByNameBesideTheSeven)
 {
     auto engine = CreateEngineByName("chance");
@@ -342,7 +343,8 @@ TEST(ChanceEngine, MadeByNameBesideTheSeven)
     EXPECT_EQ(EngineNameOf(*engine), "chance");
     EXPECT_EQ(EngineNames().size(), 7u);
     EXPECT_EQ(AllEngineNames().back(), "chance");
-    EXPECT_EQ(EngineIndexOfName("chance"), -1);
+    EXPECT_EQ(EngineIndexOfName("chance"), 6);
+    EXPECT_EQ(EngineNameOfIndex(6), "chance");
     CChanceSearch search;
     for (const std::string& name : CChanceSearch::ParameterNames())
         EXPECT_TRUE(search.SetParameter(name, 1)) << name;

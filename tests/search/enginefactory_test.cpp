@@ -9,6 +9,7 @@
 #include "search/ab_ttengine.h"
 #include "search/absearchengine.h"
 #include "search/aspirationsearch.h"
+#include "search/chanceengine.h"
 #include "search/enginefactory.h"
 #include "search/fabsearchengine.h"
 #include "search/negamaxsearchengine.h"
@@ -27,15 +28,16 @@ TEST(EngineFactoryTest, IndexAndNameGiveTheirEngineAndNothingElse)
 {
     const std::type_info* byIndex[] = {&typeid(CNegaMaxSearchEngine), &typeid(CABSearchEngine),
                                        &typeid(CAB_HHEngine),         &typeid(CAspirationSearch),
-                                       &typeid(CAB_TTEngine),         &typeid(CAB_HH_TTEngine)};
-    for (int i = 0; i < 6; ++i) {
+                                       &typeid(CAB_TTEngine),         &typeid(CAB_HH_TTEngine),
+                                       &typeid(CChanceEngine)};
+    for (int i = 0; i < 7; ++i) {
         CSearchEngine* engine = CreateEngineByIndex(i);
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(typeid(*engine), *byIndex[i]) << i;
         delete engine;   // through the CSearchEngine view
     }
     EXPECT_EQ(CreateEngineByIndex(-1), nullptr);
-    EXPECT_EQ(CreateEngineByIndex(6), nullptr);
+    EXPECT_EQ(CreateEngineByIndex(7), nullptr);
 
     const std::pair<const char*, const std::type_info*> byName[] = {
         {"minimax", &typeid(CNegaMaxSearchEngine)}, {"alphabeta", &typeid(CABSearchEngine)},

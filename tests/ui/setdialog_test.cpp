@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <iterator>
 
 using namespace uitest;
 
@@ -91,6 +92,7 @@ private slots:
         QTest::newRow("alpha-beta") << 0 << 1 << 1001 << 1004;
         QTest::newRow("history") << 1 << 2 << 1002 << 1005;
         QTest::newRow("aspiration") << 2 << 3 << 1006 << 1007;
+        QTest::newRow("chance") << 0 << 6 << 1001 << 1010;
         QTest::newRow("unknown mode shows melee") << 7 << 5 << 1006 << 1009;
     }
     void showsAndReadsBackTheValues()
@@ -171,6 +173,33 @@ private slots:
         QCOMPARE(dialog.ReadValues().m_repetition, repetition);
     }
 
+    // The chance engine's table: a spin box of whole MiB within 1..1024.
+    void hashSizeShowsAndReadsBack_data()
+    {
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("default") << GameSettingsValues{}.m_hashMiB << 64;
+        QTest::newRow("smallest") << 1 << 1;
+        QTest::newRow("largest") << 1024 << 1024;
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("beyond") << 5000 << 1024;
+    }
+    void hashSizeShowsAndReadsBack()
+    {
+        QFETCH(int, given);
+        QFETCH(int, shown);
+        CSetDialog dialog;
+        GameSettingsValues values;
+        values.m_hashMiB = given;
+        dialog.ShowValues(values);
+        auto* spin = dialog.findChild<QSpinBox*>(QString::number(CSetDialog::HashBox));
+        QVERIFY(spin);
+        QCOMPARE(spin->minimum(), 1);
+        QCOMPARE(spin->maximum(), 1024);
+        QCOMPARE(spin->value(), shown);
+        QCOMPARE(dialog.ReadValues().m_hashMiB, shown);
+    }
+
     void rulesShowAndReadBack()
     {
         CSetDialog dialog;
@@ -196,9 +225,10 @@ private slots:
             Radio(dialog, id)->click();
             QVERIFY(Radio(dialog, 1001)->isChecked());
         }
+        const int lastEngine = std::end(CSetDialog::EngineButtons)[-1];
         for (int id : CSetDialog::ModeButtons) {
             Radio(dialog, id)->click();
-            QVERIFY(Radio(dialog, 1009)->isChecked());
+            QVERIFY(Radio(dialog, lastEngine)->isChecked());
         }
         QCOMPARE(dialog.ReadValues().m_gameMode, 2);
     }
@@ -219,6 +249,7 @@ private slots:
             Radio(*shown, 1008)->click();
             shown->findChild<QSpinBox*>("1012")->setValue(8);
             shown->findChild<QComboBox*>(QString::number(CSetDialog::LimitBox))->setCurrentIndex(0);
+            shown->findChild<QSpinBox*>(QString::number(CSetDialog::HashBox))->setValue(128);
             shown->findChild<QPushButton*>(ok ? "1" : "2")->click();
         });
         QCOMPARE(dialog.Edit(values), ok);
@@ -226,6 +257,7 @@ private slots:
         QCOMPARE(values.m_engineIndex, ok ? 4 : 5);
         QCOMPARE(values.m_searchDepth, ok ? 8 : 5);
         QCOMPARE(values.m_timeLimit, ok ? 0 : 3);
+        QCOMPARE(values.m_hashMiB, ok ? 128 : 64);
     }
 
     void layoutAndCaptions()
@@ -237,7 +269,7 @@ private slots:
             const char* text;
         } captions[] = {{1001, "人机对弈"}, {1002, "人人对弈"}, {1006, "混战"},     {1003, "极大极小"},
                         {1004, "Alpha-Beta"}, {1005, "历史启发"}, {1007, "渴望搜索"}, {1008, "哈希置换表"},
-                        {1009, "历史启发+置换"}};
+                        {1009, "历史启发+置换"}, {1010, "机会搜索"}};
         for (const auto& c : captions)
             QCOMPARE(Radio(dialog, c.id)->text(), QString::fromUtf8(c.text));
         QCOMPARE(dialog.findChild<QPushButton*>("1")->text(), QStringLiteral("确定"));

@@ -15,7 +15,7 @@ bool SameGame(const GameSettingsValues& a, const GameSettingsValues& b)
 {
     return a.m_gameMode == b.m_gameMode && a.m_engineIndex == b.m_engineIndex && a.m_searchDepth == b.m_searchDepth
            && a.m_drawPlies == b.m_drawPlies && a.m_repetition == b.m_repetition && a.m_timeLimit == b.m_timeLimit
-           && a.m_rules == b.m_rules;
+           && a.m_rules == b.m_rules && a.m_hashMiB == b.m_hashMiB;
 }
 
 }  // namespace
@@ -34,6 +34,7 @@ private slots:
         saved.game.m_repetition = false;
         saved.game.m_timeLimit = 0;
         saved.game.m_rules = RuleSet::Tcga;
+        saved.game.m_hashMiB = 256;
         saved.difficulty = 0;
         saved.sound = false;
         saved.secondPictures = true;
@@ -57,7 +58,7 @@ private slots:
         QTest::newRow("mode out of range") << QStringLiteral("[game]\nmode=3");
         QTest::newRow("mode negative") << QStringLiteral("[game]\nmode=-1");
         QTest::newRow("engine not a number") << QStringLiteral("[game]\nengine=hash");
-        QTest::newRow("engine past the table") << QStringLiteral("[game]\nengine=6");
+        QTest::newRow("engine past the table") << QStringLiteral("[game]\nengine=7");
         QTest::newRow("depth zero") << QStringLiteral("[game]\ndepth=0");
         QTest::newRow("depth too deep") << QStringLiteral("[game]\ndepth=11");
         QTest::newRow("depth with letters") << QStringLiteral("[game]\ndepth=7x");
@@ -66,6 +67,9 @@ private slots:
         QTest::newRow("draw plies not offered") << QStringLiteral("[game]\ndrawPlies=61");
         QTest::newRow("repetition not a truth") << QStringLiteral("[game]\nrepetition=maybe");
         QTest::newRow("rules unknown") << QStringLiteral("[game]\nrules=TCGA");
+        QTest::newRow("hash zero") << QStringLiteral("[game]\nhash=0");
+        QTest::newRow("hash too large") << QStringLiteral("[game]\nhash=2048");
+        QTest::newRow("hash with a unit") << QStringLiteral("[game]\nhash=64MB");
         QTest::newRow("sound not a truth") << QStringLiteral("[window]\nsound=1");
         QTest::newRow("pictures empty") << QStringLiteral("[window]\nsecondPictures=");
         QTest::newRow("garbage") << QStringLiteral("\x01\x02[[[=\n=\nmode");
@@ -87,6 +91,18 @@ private slots:
         QCOMPARE(loaded.sound, defaults.sound);
         QCOMPARE(loaded.secondPictures, defaults.secondPictures);
         QVERIFY(loaded.geometry.isEmpty());
+    }
+
+    void theChanceEngineAndItsTableComeBack()
+    {
+        QTemporaryDir dir;
+        StoredSettings saved;
+        saved.game.m_engineIndex = 6;
+        saved.game.m_hashMiB = 1;
+        CSettingsStore(dir.filePath(QStringLiteral("s.conf"))).Save(saved);
+        const StoredSettings loaded = CSettingsStore(dir.filePath(QStringLiteral("s.conf"))).Load();
+        QCOMPARE(loaded.game.m_engineIndex, 6);
+        QCOMPARE(loaded.game.m_hashMiB, 1);
     }
 
     // One bad value spoils only its own setting.

@@ -66,8 +66,8 @@ const GameState& StateOf(CDuvoraDlg& window) { return window.Controller().State(
 const SettingRow Rows[] = {
     {"mode", nullptr, [](GameSettingsValues& v) { v.m_gameMode = HumanVsHuman; },
      [](CDuvoraDlg& w) { return StateOf(w).mode == HumanVsHuman; }},
-    {"engine", nullptr, [](GameSettingsValues& v) { v.m_engineIndex = 2; },
-     [](CDuvoraDlg& w) { return w.Controller().Settings().m_engineIndex == 2; }},
+    {"engine", nullptr, [](GameSettingsValues& v) { v.m_engineIndex = 6; },
+     [](CDuvoraDlg& w) { return w.Controller().Settings().m_engineIndex == 6; }},
     // 困难 first: the button sets depth 7, the dialog's depth 8 follows, and
     // depth 8 is no level's depth, so no level button is checked after.
     {"difficulty", [](CDuvoraDlg& w) { Control<QAbstractButton>(w, 1020)->click(); }, nullptr,
@@ -94,7 +94,8 @@ const SettingRow Rows[] = {
          return w.geometry().size() == ChangedGeometry.size()
                 && (w.geometry().topLeft() - ChangedGeometry.topLeft()).manhattanLength() <= 2;
      }},
-    // ---- Rows joining at merge: the table size (Hash) and the language. ----
+    {"table size", nullptr, [](GameSettingsValues& v) { v.m_hashMiB = 128; },
+     [](CDuvoraDlg& w) { return w.Controller().Settings().m_hashMiB == 128; }},
 };
 
 // The state of every input of the settings dialog, by its name: a group of
