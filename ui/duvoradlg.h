@@ -9,8 +9,10 @@
 // the board takes the room, the controls below keep their size.
 
 #include "boardpainter.h"
+#include "language.h"
 
 #include "game/gamecontroller.h"
+#include "game/gametexts.h"
 #include "game/gameview.h"
 
 #include <QDialog>
@@ -26,6 +28,7 @@ class CMoveListWindow;
 class CSetDialog;
 class CSoundPlayer;
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
@@ -50,6 +53,13 @@ public:
     void ShowMoveList();
 
     CHelpDlg* HelpDialog() const { return m_help; }
+    CSetDialog* SettingsDialog() const { return m_setDialog; }
+
+    // Puts the program in this language (the menu 语言 does) and writes
+    // every text of the window, its dialogs and the game again.
+    void SetLanguage(CLanguage::Code language);
+    // The game's translator for the language of the moment (none for Chinese).
+    static gametext::Translator GameTranslator();
     // The longest texts the information panel and the status line must show
     // whole.
     static QString LongestAnalysisText();
@@ -85,6 +95,10 @@ protected:
 
 private:
     void BuildControls(QWidget* client);
+    // The sizes of the panel's buttons and texts that depend on the language.
+    void FitPanel();
+    void Retranslate();
+    static QString Tr(const char* source);
     void BuildMenu();
     void WatchMouse(QWidget* root);
     bool KeyOnBoard(QObject* watched, QKeyEvent* key);
@@ -116,6 +130,13 @@ private:
     QCheckBox* m_imageCheck = nullptr;
     QButtonGroup* m_difficultyGroup = nullptr;
     QHash<int, QWidget*> m_controls;   // by control number
+    // The panel's parts that FitPanel measures.
+    struct Panel {
+        QBoxLayout* layout = nullptr;
+        QBoxLayout* commands = nullptr;
+        QWidget* info = nullptr;
+        QWidget* others[3] = {};
+    } m_panel;
     bool m_askingAbandon = false;
     bool m_closing = false;
     bool m_frameRequested = false;

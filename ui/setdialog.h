@@ -44,7 +44,13 @@ public:
     // Control number of the rule-set list (this game's rules, Taiwan rules).
     static constexpr int RulesBox = 1016;
 
+    // Writes every text again in the language of the moment.
+    void Retranslate();
+
 private:
+    // The texts of the lists' items.
+    void FillLists();
+
     QButtonGroup* m_modeGroup = nullptr;
     QButtonGroup* m_engineGroup = nullptr;
     QSpinBox* m_depthEdit = nullptr;

@@ -23,7 +23,8 @@ struct StoredSettings {
     bool secondPictures = false;
     QByteArray geometry;       // the window's size and place; empty: the default
     QString dialogFolder;      // where the file dialogs last were; empty: none yet
-    // The table size and the language join here.
+    QString language;          // "zh" or "en"; empty: the system's
+    // The table size joins here.
 };
 
 class CSettingsStore {

@@ -83,6 +83,12 @@ public:
         m_computer.SetTurnHookForTest(hook);
         m_hint.SetTurnHookForTest(hook);
     }
+    // The language of the game's texts: the window's translator (see
+    // gametext::Translator), nullptr for the Chinese texts. The texts on
+    // show that the game keeps (title, status line, counts, buttons) are
+    // written again at once; the statistics and analysis lines change with
+    // the next action.
+    void SetTranslator(gametext::Translator translator);
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }
     // Puts engine in place of the current one and returns the old one; for

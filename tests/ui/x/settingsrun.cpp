@@ -2,6 +2,7 @@
 
 #include "duvoraapp.h"
 #include "duvoradlg.h"
+#include "language.h"
 #include "setdialog.h"
 #include "uitestsupport.h"
 
@@ -65,6 +66,7 @@ void ChangeEverything(CDuvoraDlg& window)
     Expect(state.mode == 0 && state.baseDepth == 5 && state.difficulty == 1 && state.timeLimit == 3,
            "a fresh home does not start with the default game settings");
     Expect(window.IsSoundChecked(), "sound is off at the first start");
+    Expect(CLanguage::Current() == CLanguage::Chinese, "a Chinese locale does not start in Chinese");
 
     Control<QAbstractButton>(window, 1020)->click();   // 困难, depth 7; the dialog's depth follows
     uitest::OnNextModal<CSetDialog>([](CSetDialog* dialog) {
@@ -88,6 +90,7 @@ void ChangeEverything(CDuvoraDlg& window)
     Expect(startedIn == QDir::home().filePath(QStringLiteral("Documents")),
            "the first save dialog does not open in the documents folder");
     Expect(QFile::exists(record), "the record was not saved");
+    window.MenuBar()->findChild<QAction*>(QStringLiteral("language_en"))->trigger();
     window.OnExit();
 }
 
@@ -106,6 +109,8 @@ void FindEverything(CDuvoraDlg& window)
            "the draw rules are not remembered");
     Expect(state.rules == want.m_rules, "the rule set is not remembered");
     Expect(!window.IsSoundChecked(), "sound is not remembered");
+    Expect(CLanguage::Current() == CLanguage::English && window.windowTitle().startsWith(QStringLiteral("Duvora: ")),
+           "the language is not remembered");
     Expect(Control<QCheckBox>(window, 1027)->isChecked(), "the picture set is not remembered");
     Expect(window.geometry().size() == ChangedGeometry.size(), "the window size is not remembered");
     Expect((window.geometry().topLeft() - ChangedGeometry.topLeft()).manhattanLength() <= 2,
@@ -152,8 +157,10 @@ int CheckSettingsAcrossStarts(int display)
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                 "QT_SCALE_FACTOR", "DUVORA_XUI_SCALE"})
+                                 "QT_SCALE_FACTOR", "DUVORA_XUI_SCALE", "LANGUAGE", "LC_MESSAGES"})
             env.remove(QString::fromLatin1(name));
+        // The first start follows the system's language: Chinese here.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
