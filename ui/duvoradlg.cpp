@@ -516,7 +516,7 @@ void CDuvoraDlg::FitPanel()
     const int textWidth = PanelWidth - panelMargins.left() - panelMargins.right() - others - 3 * spacing
                           - frame.left() - frame.right() - info->layout()->contentsMargins().left()
                           - info->layout()->contentsMargins().right();
-    const int width = std::max(textWidth, 200);
+    const int width = std::max(textWidth, 150);
     label(1005)->setFixedWidth(width);
     label(1005)->setMinimumHeight(std::max(label(1005)->fontMetrics().boundingRect(
         QRect(0, 0, width, 1000), Qt::TextWordWrap, FromUtf8(gametext::StatsText(999999999, 999999))).height(),
@@ -539,7 +539,7 @@ gametext::Translator CDuvoraDlg::GameTranslator()
 void CDuvoraDlg::SetLanguage(CLanguage::Code language)
 {
     if (!CLanguage::Apply(language)) {
-        ShowMessage(Tr(QT_TRANSLATE_NOOP("CDuvoraDlg", "找不到英文翻译文件 duvora_en.qm")).toStdString(), "",
+        ShowMessage(WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "找不到英文翻译文件 duvora_en.qm")).toStdString(), "",
                     MessageIcon::Warning);
     }
     if (auto* action = m_menuBar->findChild<QAction*>(QStringLiteral("language_") + CLanguage::Name(CLanguage::Current())))
@@ -563,7 +563,7 @@ void CDuvoraDlg::Retranslate()
     Repaint();
 }
 
-QString CDuvoraDlg::Tr(const char* source) { return uitext::Tr(Context, source); }
+QString CDuvoraDlg::WindowText(const char* source) { return uitext::Tr(Context, source); }
 
 void CDuvoraDlg::SetControlText(int controlId, const std::string& text)
 {
@@ -586,8 +586,8 @@ bool CDuvoraDlg::ConfirmAbandon()
     if (m_askingAbandon)
         return false;
     m_askingAbandon = true;
-    const bool yes = AskYesNo(Tr(QT_TRANSLATE_NOOP("CDuvoraDlg", "是否放弃当前棋局?")).toStdString(),
-                              Tr(QT_TRANSLATE_NOOP("CDuvoraDlg", "友情提醒")).toStdString());
+    const bool yes = AskYesNo(WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "是否放弃当前棋局?")).toStdString(),
+                              WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "友情提醒")).toStdString());
     m_askingAbandon = false;
     return yes;
 }

@@ -98,7 +98,7 @@ private:
     // The sizes of the panel's buttons and texts that depend on the language.
     void FitPanel();
     void Retranslate();
-    static QString Tr(const char* source);
+    static QString WindowText(const char* source);
     void BuildMenu();
     void WatchMouse(QWidget* root);
     bool KeyOnBoard(QObject* watched, QKeyEvent* key);

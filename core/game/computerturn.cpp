@@ -281,7 +281,7 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
     m_game.LogLastAction(true, FlipValue(safe, taken.fromCol, taken.fromRow, pass), m_turnMillis);
     m_game.sounds.PlayIfChecked(0);
     m_game.ShowCounts();
-    ShowAnalysis(safe ? SafeFlip : DangerousFlip);
+    ShowAnalysis(Tr(safe ? SafeFlip : DangerousFlip));
     GiveTurnBack();
     m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();

@@ -245,8 +245,8 @@ private:
     CHint m_hint{m_game};
     CDemoTimer m_demo;
     GameSettingsValues m_settings;
-    std::string m_debugButtonText = "调试";
-    std::string m_demoButtonText = "演示";
+    std::string m_debugButtonText = gametext::DebugOn;
+    std::string m_demoButtonText = gametext::DemoStart;
     int m_dealBeforeLoad = RandomDeal;
     // Dialogs of the commands that are open (settings, files): the demo's
     // beat waits, so no computer turn starts under them.

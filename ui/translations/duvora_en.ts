@@ -51,7 +51,7 @@
     </message>
     <message>
         <source>调试</source>
-        <translation>Debug</translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>悔棋</source>
@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>图像</source>
-        <translation>Pictures</translation>
+        <translation>Images</translation>
     </message>
     <message>
         <source>操作</source>
@@ -151,7 +151,7 @@
     </message>
     <message>
         <source>将（帅）、士（仕）、象（相）、马、车、炮、兵（卒）</source>
-        <translation>K King, B Advisor, E Elephant, H Horse, R Chariot, C Cannon, P Soldier</translation>
+        <translation>K King, B Bishop, E Elephant, H Horse, R Car, C Canon, P Pawn</translation>
     </message>
     <message>
         <source>未翻棋子</source>
@@ -391,11 +391,11 @@
     </message>
     <message>
         <source>你执黑，</source>
-        <translation>You play Black,</translation>
+        <translation>You play Black.</translation>
     </message>
     <message>
         <source>你执白，</source>
-        <translation>You play White,</translation>
+        <translation>You play White.</translation>
     </message>
     <message>
         <source>Duvora:混战</source>
@@ -451,7 +451,7 @@
     </message>
     <message>
         <source>思考超时，采用第%d层搜索的结果</source>
-        <translation>Out of time: playing the result of the depth %d search</translation>
+        <translation>Out of time: depth %d result used</translation>
     </message>
     <message>
         <source>提示：翻（%d,%d），估值%d</source>
@@ -463,27 +463,27 @@
     </message>
     <message>
         <source>两种最佳走法差为%d,最好走法为（%d,%d）到（%d,%d），次好走法为翻棋</source>
-        <translation>The two best moves differ by %d; best: (%d,%d) to (%d,%d), second best: a flip</translation>
+        <translation>Top two differ by %d: best (%d,%d)-(%d,%d), second a flip</translation>
     </message>
     <message>
         <source>两种最佳走法差为%d,，最好走法为翻棋，次好走法为（%d,%d）到（%d,%d）</source>
-        <translation>The two best moves differ by %d; best: a flip, second best: (%d,%d) to (%d,%d)</translation>
+        <translation>Top two differ by %d: best a flip, second (%d,%d)-(%d,%d)</translation>
     </message>
     <message>
         <source>两种最佳走法差为%d,最好走法为（%d,%d）到（%d,%d），次好走法为（%d,%d）到（%d,%d）</source>
-        <translation>The two best moves differ by %d; best: (%d,%d) to (%d,%d), second best: (%d,%d) to (%d,%d)</translation>
+        <translation>Top two differ by %d: best (%d,%d)-(%d,%d), second (%d,%d)-(%d,%d)</translation>
     </message>
     <message>
         <source>,电脑选用次好走法</source>
-        <translation>; the computer chose the second best</translation>
+        <translation>; second chosen</translation>
     </message>
     <message>
         <source>,电脑选用最好走法</source>
-        <translation>; the computer chose the best</translation>
+        <translation>; best chosen</translation>
     </message>
     <message>
         <source>围车组合包括（%d,%d），（%d,%d），（%d,%d），（%d,%d）</source>
-        <translation>Chariot trap: (%d,%d), (%d,%d), (%d,%d), (%d,%d)</translation>
+        <translation>; Car trap (%d,%d) (%d,%d) (%d,%d) (%d,%d)</translation>
     </message>
     <message>
         <source>白</source>
@@ -539,11 +539,11 @@
     </message>
     <message>
         <source>安全翻棋</source>
-        <translation>safe flip</translation>
+        <translation>Safe flip</translation>
     </message>
     <message>
         <source>危险翻棋</source>
-        <translation>risky flip</translation>
+        <translation>Risky flip</translation>
     </message>
     <message>
         <source>演示</source>
@@ -555,15 +555,15 @@
     </message>
     <message>
         <source>调试</source>
-        <translation>Debug</translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>正式</source>
-        <translation>Normal</translation>
+        <translation>Play</translation>
     </message>
     <message>
         <source>，</source>
-        <translation>, </translation>
+        <translation>. </translation>
     </message>
     <message>
         <source>黑方：</source>
@@ -607,7 +607,7 @@
     </message>
     <message>
         <source>列 a–h 自左向右，行 1–4 自下而上；黑、白是走这一步的一方（不是翻出的棋子的颜色）；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，大写白方、小写黑方；c3=R 翻开，c3-c4 走子，c3xc4 吃子</source>
-        <translation>Files a–h from left to right, ranks 1–4 from bottom to top; Black and White name the side that acted (not the colour of a flipped piece); K King, B Advisor, E Elephant, H Horse, R Chariot, C Cannon, P Soldier, upper case for White, lower case for Black; c3=R flip, c3-c4 move, c3xc4 capture</translation>
+        <translation>Columns a–h from the left, rows 1–4 from the bottom; Black and White name the side that acted (not the colour of the flipped piece); K King, B Bishop, E Elephant, H Horse, R Car, C Canon, P Pawn, White in capitals and Black in small letters; c3=R flip, c3-c4 move, c3xc4 capture</translation>
     </message>
     <message>
         <source>只有人机对弈中轮到你走时才能提示</source>
