@@ -135,6 +135,8 @@ void FindEverything(CDuvoraDlg& window)
 int RunSettingsPhase(int argc, char** argv)
 {
     CDuvoraApp app(argc, argv);
+    // The program looks beside itself and in the installed data folder.
+    CLanguage::SetFolderForTest(DUVORA_QM_DIR);
     const QByteArray phase = qgetenv(SettingsPhaseVariable);
     if (phase == "change")
         app.Run(ChangeEverything);
