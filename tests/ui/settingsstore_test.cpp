@@ -39,6 +39,7 @@ private slots:
         saved.secondPictures = true;
         saved.geometry = QByteArray("\x01\x02\x00\x03", 4);
         saved.dialogFolder = QStringLiteral("/some/where");
+        saved.language = QStringLiteral("en");
         CSettingsStore(dir.filePath(QStringLiteral("s.conf"))).Save(saved);
 
         const StoredSettings loaded = CSettingsStore(dir.filePath(QStringLiteral("s.conf"))).Load();
@@ -48,6 +49,7 @@ private slots:
         QCOMPARE(loaded.secondPictures, true);
         QCOMPARE(loaded.geometry, saved.geometry);
         QCOMPARE(loaded.dialogFolder, saved.dialogFolder);
+        QCOMPARE(loaded.language, saved.language);
     }
 
     void anUnreadableValueGivesItsDefault_data()
@@ -68,6 +70,8 @@ private slots:
         QTest::newRow("rules unknown") << QStringLiteral("[game]\nrules=TCGA");
         QTest::newRow("sound not a truth") << QStringLiteral("[window]\nsound=1");
         QTest::newRow("pictures empty") << QStringLiteral("[window]\nsecondPictures=");
+        QTest::newRow("language unknown") << QStringLiteral("[window]\nlanguage=fr");
+        QTest::newRow("language in capitals") << QStringLiteral("[window]\nlanguage=EN");
         QTest::newRow("garbage") << QStringLiteral("\x01\x02[[[=\n=\nmode");
     }
     void anUnreadableValueGivesItsDefault()
@@ -87,6 +91,8 @@ private slots:
         QCOMPARE(loaded.sound, defaults.sound);
         QCOMPARE(loaded.secondPictures, defaults.secondPictures);
         QVERIFY(loaded.geometry.isEmpty());
+        // No language: the system's.
+        QVERIFY(loaded.language.isEmpty());
     }
 
     // One bad value spoils only its own setting.

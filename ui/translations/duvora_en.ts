@@ -185,6 +185,10 @@
         <source>友情提醒</source>
         <translation>Please Note</translation>
     </message>
+    <message>
+        <source>是否继续上次未完成的棋局？</source>
+        <translation type="vanished">Continue the unfinished game?</translation>
+    </message>
 </context>
 <context>
     <name>CHelpDlg</name>
@@ -313,6 +317,18 @@
     <message>
         <source>台湾规则</source>
         <translation>Taiwan rules</translation>
+    </message>
+    <message>
+        <source>机会搜索</source>
+        <translation type="vanished">Chance search</translation>
+    </message>
+    <message>
+        <source>置换表（MB）</source>
+        <translation type="vanished">Table size (MB)</translation>
+    </message>
+    <message>
+        <source>置换表（MB）：</source>
+        <translation type="vanished">Table size (MB):</translation>
     </message>
 </context>
 <context>
@@ -648,6 +664,10 @@
     <message>
         <source>不是该走的一方的棋子</source>
         <translation>Not a piece of the side to move</translation>
+    </message>
+    <message>
+        <source>是否继续上次未完成的棋局？</source>
+        <translation type="vanished">Continue the unfinished game?</translation>
     </message>
 </context>
 </TS>
