@@ -10,10 +10,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 CDuvoraApp::CDuvoraApp(int& argc, char** argv) : m_app(argc, argv)
 {
@@ -25,9 +22,7 @@ CDuvoraApp::CDuvoraApp(int& argc, char** argv) : m_app(argc, argv)
 bool CDuvoraApp::InstallTranslations()
 {
     CLanguage::Apply(CLanguage::Chinese);
-    QTranslator qt;
-    return qt.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return CLanguage::HasQtTranslation();
 }
 
 void CDuvoraApp::InstallFont()

@@ -92,6 +92,8 @@ bool CLanguage::Apply(Code language)
 
 CLanguage::Code CLanguage::Current() { return g_current; }
 
+bool CLanguage::HasQtTranslation() { return g_current == English || g_qt != nullptr; }
+
 void CLanguage::SetFolderForTest(const std::filesystem::path& folder) { g_testFolder = folder; }
 
 std::vector<std::filesystem::path> CLanguage::Folders()

@@ -31,6 +31,8 @@ public:
     // the texts stay Chinese, and so does Current().
     static bool Apply(Code language);
     static Code Current();
+    // Qt's own texts are in the language (always so in English).
+    static bool HasQtTranslation();
 
     // Where duvora_en.qm is looked for: the given folder first (tests), then
     // translations/ beside the program (the build tree), then the installed
