@@ -386,6 +386,8 @@ void CGameController::SetTranslator(gametext::Translator translator)
         m_game.ShowTurnText();
     m_game.SetText(DemoButton, Tr(m_demoButtonText.c_str()));
     m_game.SetText(DebugButton, Tr(m_debugButtonText.c_str()));
+    m_game.SetText(StatsControl, "");
+    m_game.ClearAnalysis();
 }
 
 void CGameController::SetDemoButton(const char* text)

@@ -86,8 +86,8 @@ public:
     // The language of the game's texts: the window's translator (see
     // gametext::Translator), nullptr for the Chinese texts. The texts on
     // show that the game keeps (title, status line, counts, buttons) are
-    // written again at once; the statistics and analysis lines change with
-    // the next action.
+    // written again at once; the statistics and analysis lines of the last
+    // search are cleared rather than left in the other language.
     void SetTranslator(gametext::Translator translator);
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }

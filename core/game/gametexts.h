@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the game's panels, messages and status line: constants and
-// the functions that format them (UTF-8, exactly as the player reads them).
+// the functions that format them (UTF-8). The constants are the Chinese
+// source texts; what the player reads is their translation (Tr), which the
+// functions below apply themselves.
 
 #include "../rules/llist.h"
 #include "../rules/ruleset.h"

@@ -150,6 +150,10 @@ private slots:
         const QStringList chinese = texts();
         auto* status = dlg.findChild<QLabel*>(QString::number(StatusControl));
         QVERIFY2(status->text().startsWith(QStringLiteral("  轮到")), qPrintable(status->text()));
+        // A refused hint leaves its Chinese in the statistics line: it must
+        // not stay there in the English window.
+        game.OnHint();
+        QVERIFY(!dlg.findChild<QLabel*>(QString::number(StatsControl))->text().isEmpty());
 
         QAction* english = dlg.MenuBar()->findChild<QAction*>(QStringLiteral("language_en"));
         QVERIFY(english);
