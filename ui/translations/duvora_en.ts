@@ -31,11 +31,11 @@
     <name>CDuvoraDlg</name>
     <message>
         <source>棋谱(*.cm)</source>
-        <translation>Board records (*.cm)</translation>
+        <translation>Position records (*.cm)</translation>
     </message>
     <message>
         <source>整局棋谱(*.dvg)</source>
-        <translation>Whole games (*.dvg)</translation>
+        <translation>Game files (*.dvg)</translation>
     </message>
     <message>
         <source>容易</source>
