@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcli11-dev nlohmann-json3-dev fonts-wqy-zenhei qt6-translations-l10n xvfb
-          appstream desktop-file-utils dpkg-dev)
+          appstream desktop-file-utils dpkg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools)
 
 install_missing() {
     local missing=()

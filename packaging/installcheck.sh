@@ -35,7 +35,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300
 id=org.duvora.Duvora
 for file in /usr/bin/duvora /usr/bin/duvora-cli /usr/share/applications/$id.desktop \
         /usr/share/metainfo/$id.metainfo.xml /usr/share/man/man6/duvora.6 /usr/share/man/man6/duvora-cli.6 \
-        /usr/share/duvora/pic/chess.bmp /usr/share/duvora/sound/king.wav; do
+        /usr/share/duvora/pic/chess.bmp /usr/share/duvora/sound/king.wav \
+        /usr/share/duvora/translations/duvora_en.qm; do
     [ -f "$file" ] || fail "$file is not installed"
 done
 for size in 48 64 128 256; do

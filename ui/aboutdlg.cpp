@@ -1,6 +1,7 @@
 #include "aboutdlg.h"
 
 #include "dialogunits.h"
+#include "uitext.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -11,7 +12,7 @@
 // and scale; the template's 235 x 55 units remain the smallest size.
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("关于 Duvora"));
+    uitext::SetTitle(this, "CAboutDlg", QT_TRANSLATE_NOOP("CAboutDlg", "关于 Duvora"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* icon = new QLabel(this);
@@ -19,10 +20,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setFixedSize(DuToPx(20), DuToPx(20));
     icon->setPixmap(QIcon(QStringLiteral(":/duvora.png")).pixmap(icon->size()));
 
-    auto* name = new QLabel(QStringLiteral("Duvora 1.0 版"), this);
-    auto* line = new QLabel(QStringLiteral("中国暗棋，与电脑或朋友对弈"), this);
+    auto* name = new QLabel(this);
+    uitext::SetText(name, "CAboutDlg", QT_TRANSLATE_NOOP("CAboutDlg", "Duvora 1.0 版"));
+    auto* line = new QLabel(this);
+    uitext::SetText(line, "CAboutDlg", QT_TRANSLATE_NOOP("CAboutDlg", "中国暗棋，与电脑或朋友对弈"));
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(this);
+    uitext::SetText(ok, "CAboutDlg", QT_TRANSLATE_NOOP("CAboutDlg", "确定"));
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include "boardpainter.h"
 
 #include "game/boardgeometry.h"
+#include "uitext.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -19,7 +20,7 @@ CBoardWidget::CBoardWidget(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("棋盘"));
+    uitext::SetAccessibleName(this, "CBoardWidget", QT_TRANSLATE_NOOP("CBoardWidget", "棋盘"));
 }
 
 void CBoardWidget::SetCursor(int row, int col)

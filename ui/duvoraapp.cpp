@@ -2,6 +2,7 @@
 
 #include "assetlocator.h"
 #include "duvoradlg.h"
+#include "language.h"
 #include "settingsstore.h"
 #include "userfiles.h"
 
@@ -9,31 +10,19 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 CDuvoraApp::CDuvoraApp(int& argc, char** argv) : m_app(argc, argv)
 {
     QApplication::setApplicationName(QStringLiteral("Duvora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/duvora.png")));
     InstallFont();
-    InstallTranslations();
 }
 
 bool CDuvoraApp::InstallTranslations()
 {
-    // Every text of the game is Chinese, whatever the system's language.
-    const QLocale chinese(QLocale::Chinese, QLocale::China);
-    QLocale::setDefault(chinese);
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    CLanguage::Apply(CLanguage::Chinese);
+    return CLanguage::HasQtTranslation();
 }
 
 void CDuvoraApp::InstallFont()
@@ -66,6 +55,11 @@ int CDuvoraApp::Run(const std::function<void(CDuvoraDlg&)>& whileShown)
 {
     CUserFiles::UseKeyFile();
     CSettingsStore store;
+    // The window is made in its language; Chinese when English is missing.
+    CLanguage::Code language = CLanguage::OfSystem();
+    CLanguage::FromName(store.Load().language, language);
+    if (!CLanguage::Apply(language))
+        CLanguage::Apply(CLanguage::Chinese);
     CDuvoraDlg window(DataDir());
     store.Restore(window);
     window.show();

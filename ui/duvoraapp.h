@@ -1,7 +1,8 @@
 #pragma once
 // CDuvoraApp: the program. It owns the QApplication, gives it its name,
-// icon, a CJK font and Qt's Chinese translations, finds the pictures and sounds, and runs the main
-// window modally; the program ends when that window ends.
+// icon, a CJK font and its language (the one remembered, else the system's),
+// finds the pictures and sounds, and runs the main window modally; the
+// program ends when that window ends.
 
 #include <QApplication>
 
@@ -25,9 +26,9 @@ public:
     // Loads the bundled CJK font when it is installed and makes it the
     // application font at the size of the window's texts.
     static void InstallFont();
-    // Loads Qt's own Chinese texts (file dialogs, Yes/No, the standard
-    // buttons), so that Qt's dialogs speak the game's language; false when
-    // they are not installed.
+    // Puts the program in Chinese, with Qt's own Chinese texts (file
+    // dialogs, Yes/No, the standard buttons); false when those are not
+    // installed.
     static bool InstallTranslations();
     // The folder with pic/ and sound/ for this start.
     static std::filesystem::path DataDir();

@@ -6,7 +6,9 @@
 #include "helpdlg.h"
 #include "movelistwindow.h"
 #include "setdialog.h"
+#include "language.h"
 #include "soundplayer.h"
+#include "uitext.h"
 #include "userfiles.h"
 
 #include <QButtonGroup>
@@ -15,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QActionGroup>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,8 +37,10 @@
 namespace {
 
 const QString AppName = QStringLiteral("Duvora");
-const QString RecordFilter = QStringLiteral("棋谱(*.cm)");
-const QString GameFileFilter = QStringLiteral("整局棋谱(*.dvg)");
+constexpr const char* Context = "CDuvoraDlg";
+
+QString RecordFilter() { return uitext::Tr(Context, QT_TRANSLATE_NOOP("CDuvoraDlg", "棋谱(*.cm)")); }
+QString GameFileFilter() { return uitext::Tr(Context, QT_TRANSLATE_NOOP("CDuvoraDlg", "整局棋谱(*.dvg)")); }
 
 enum class ControlKind { Radio, Push, Label, Check };
 
@@ -46,13 +51,26 @@ struct ControlSpec {
 };
 
 constexpr ControlSpec Controls[] = {
-    {1018, ControlKind::Radio, "容易"}, {1019, ControlKind::Radio, "中等"}, {1020, ControlKind::Radio, "困难"},
-    {1014, ControlKind::Push, "调试"},  {1015, ControlKind::Push, "悔棋"},  {1016, ControlKind::Push, "重玩"},
-    {1017, ControlKind::Push, "演示"},  {1003, ControlKind::Label, "黑方："}, {1004, ControlKind::Label, "白方："},
-    {1005, ControlKind::Label, ""},     {1007, ControlKind::Label, "黑方："}, {1008, ControlKind::Label, "白方："},
-    {1013, ControlKind::Label, ""},     {1002, ControlKind::Label, "欢迎使用本系统，祝您旗开得胜！"},
-    {1021, ControlKind::Push, "反串"},  {1022, ControlKind::Push, "载入"},  {1023, ControlKind::Push, "保存"},
-    {1024, ControlKind::Push, "退出"},  {1025, ControlKind::Check, "声音"}, {1027, ControlKind::Check, "图像"},
+    {1018, ControlKind::Radio, QT_TRANSLATE_NOOP("CDuvoraDlg", "容易")},
+    {1019, ControlKind::Radio, QT_TRANSLATE_NOOP("CDuvoraDlg", "中等")},
+    {1020, ControlKind::Radio, QT_TRANSLATE_NOOP("CDuvoraDlg", "困难")},
+    {1014, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "调试")},
+    {1015, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "悔棋")},
+    {1016, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "重玩")},
+    {1017, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "演示")},
+    {1003, ControlKind::Label, QT_TRANSLATE_NOOP("CDuvoraDlg", "黑方：")},
+    {1004, ControlKind::Label, QT_TRANSLATE_NOOP("CDuvoraDlg", "白方：")},
+    {1005, ControlKind::Label, ""},
+    {1007, ControlKind::Label, QT_TRANSLATE_NOOP("CDuvoraDlg", "黑方：")},
+    {1008, ControlKind::Label, QT_TRANSLATE_NOOP("CDuvoraDlg", "白方：")},
+    {1013, ControlKind::Label, ""},
+    {1002, ControlKind::Label, QT_TRANSLATE_NOOP("CDuvoraDlg", "欢迎使用本系统，祝您旗开得胜！")},
+    {1021, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "反串")},
+    {1022, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "载入")},
+    {1023, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "保存")},
+    {1024, ControlKind::Push, QT_TRANSLATE_NOOP("CDuvoraDlg", "退出")},
+    {1025, ControlKind::Check, QT_TRANSLATE_NOOP("CDuvoraDlg", "声音")},
+    {1027, ControlKind::Check, QT_TRANSLATE_NOOP("CDuvoraDlg", "图像")},
 };
 
 // The focus order of the template.
@@ -61,12 +79,31 @@ constexpr int TabOrder[] = {1018, 1019, 1020, 1014, 1015, 1016, 1017, 1021, 1022
 // The widest panel that still fits under an unscaled board.
 constexpr int PanelWidth = CBoardPainter::BoardWidth;
 
+// Every caption a push button of the panel can show, the switching
+// buttons' both texts among them.
+constexpr const char* PushCaptions[] = {
+    QT_TRANSLATE_NOOP("Game", "调试"), QT_TRANSLATE_NOOP("Game", "正式"), QT_TRANSLATE_NOOP("Game", "演示"),
+    QT_TRANSLATE_NOOP("Game", "停演"), QT_TRANSLATE_NOOP("CDuvoraDlg", "悔棋"), QT_TRANSLATE_NOOP("CDuvoraDlg", "重玩"),
+    QT_TRANSLATE_NOOP("CDuvoraDlg", "反串"), QT_TRANSLATE_NOOP("CDuvoraDlg", "载入"), QT_TRANSLATE_NOOP("CDuvoraDlg", "保存"),
+    QT_TRANSLATE_NOOP("CDuvoraDlg", "退出")};
+constexpr bool GameCaption(std::size_t i) { return i < 4; }
+
+// The width of the widest caption, so that the buttons of the grid stay
+// alike: two characters in Chinese, a word in English.
 int PushButtonWidth(const QPushButton* button)
 {
     const QStyle* style = button->style();
-    return button->fontMetrics().horizontalAdvance(QStringLiteral("调试")) + 12
+    int widest = 0;
+    for (std::size_t i = 0; i < std::size(PushCaptions); ++i) {
+        const QString caption = uitext::Tr(GameCaption(i) ? "Game" : Context, PushCaptions[i]);
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(caption));
+    }
+    return widest + 12
            + 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
+
+// The controller writes these texts itself.
+bool ControllerText(int id) { return id == DebugButton || id == DemoButton; }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -96,6 +133,7 @@ CDuvoraDlg::CDuvoraDlg(const std::filesystem::path& dataDir, QWidget* parent) : 
     m_painter.LoadPictures(dataDir / "pic");
 
     m_controller = std::make_unique<CGameController>(*this);
+    m_controller->SetTranslator(GameTranslator());
     m_controller->SetStartDir(dataDir);
     m_controller->Initialise();
 
@@ -135,33 +173,54 @@ void CDuvoraDlg::BuildMenu()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("133"));
     auto add = [this](QMenu* menu, const char* text, int id, auto handler) {
-        QAction* action = menu->addAction(QString::fromUtf8(text));
+        QAction* action = menu->addAction(QString());
+        uitext::SetText(action, Context, text);
         action->setObjectName(QString::number(id));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu* play = m_menuBar->addMenu(QStringLiteral("操作"));
-    add(play, "新来一局", 32771, [this] { NewGameCommand(&CGameController::OnReplay); });
+    auto addMenu = [this](const char* title) {
+        QMenu* menu = m_menuBar->addMenu(QString());
+        uitext::SetText(menu, Context, title);
+        return menu;
+    };
+    QMenu* play = addMenu(QT_TRANSLATE_NOOP("CDuvoraDlg", "操作"));
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "新来一局"), 32771, [this] { NewGameCommand(&CGameController::OnReplay); });
     play->addSeparator();
-    add(play, "保存", 32781, [this] { Command([this] { m_controller->OnSaveRecord(); }); });
-    add(play, "载入", 32782, [this] { Command([this] { m_controller->OnLoadRecord(); }); });
-    add(play, "悔棋", 32772, [this] { Command([this] { m_controller->OnTakeBack(); }); });
-    add(play, "棋谱", 32790, [this] { ShowMoveList(); });
-    add(play, "提示", 32783, [this] { Command([this] { m_controller->OnHint(); }); });
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "保存"), 32781, [this] { Command([this] { m_controller->OnSaveRecord(); }); });
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "载入"), 32782, [this] { Command([this] { m_controller->OnLoadRecord(); }); });
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "悔棋"), 32772, [this] { Command([this] { m_controller->OnTakeBack(); }); });
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "棋谱"), 32790, [this] { ShowMoveList(); });
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "提示"), 32783, [this] { Command([this] { m_controller->OnHint(); }); });
     play->addSeparator();
-    add(play, "退出", 32774, [this] { OnExit(); });
+    add(play, QT_TRANSLATE_NOOP("CDuvoraDlg", "退出"), 32774, [this] { OnExit(); });
 
-    QMenu* settings = m_menuBar->addMenu(QStringLiteral("设置"));
-    add(settings, "参数设置", 32775, [this] {
+    QMenu* settings = addMenu(QT_TRANSLATE_NOOP("CDuvoraDlg", "设置"));
+    add(settings, QT_TRANSLATE_NOOP("CDuvoraDlg", "参数设置"), 32775, [this] {
         Command([this] { m_controller->OnSettings(); });
         SyncDifficulty();
     });
     settings->addSeparator();
 
-    QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助"));
-    add(help, "帮助文档", 32777, [this] { OnHelp(); });
+    // Each language named in itself, so that a player finds his own in the
+    // other one's window.
+    QMenu* languages = addMenu(QT_TRANSLATE_NOOP("CDuvoraDlg", "语言"));
+    languages->setObjectName(QStringLiteral("language"));
+    auto* languageGroup = new QActionGroup(this);
+    for (const auto& [language, name] : {std::pair{CLanguage::Chinese, QStringLiteral("中文")},
+                                         std::pair{CLanguage::English, QStringLiteral("English")}}) {
+        QAction* action = languages->addAction(name);
+        action->setObjectName(QStringLiteral("language_") + CLanguage::Name(language));
+        action->setCheckable(true);
+        action->setChecked(CLanguage::Current() == language);
+        languageGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language = language] { SetLanguage(language); });
+    }
+
+    QMenu* help = addMenu(QT_TRANSLATE_NOOP("CDuvoraDlg", "帮助"));
+    add(help, QT_TRANSLATE_NOOP("CDuvoraDlg", "帮助文档"), 32777, [this] { OnHelp(); });
     help->addSeparator();
-    add(help, "关于 Duvora(&A)...", 16, [this] { OnAbout(); });
+    add(help, QT_TRANSLATE_NOOP("CDuvoraDlg", "关于 Duvora(&A)..."), 16, [this] { OnAbout(); });
 
     // From anywhere in the window.
     const std::pair<int, QKeySequence> shortcuts[] = {
@@ -186,7 +245,7 @@ QString CDuvoraDlg::LongestAnalysisText()
     const std::string moves = AnalysisText(move, move, -99999, true) + TrapText(trap);
     MoveRecord flip = move;
     flip.piece = FlipMark;
-    const std::string flips = AnalysisText(move, flip, -99999, true) + "，" + DangerousFlip;
+    const std::string flips = AnalysisText(move, flip, -99999, true) + Tr(Comma) + Tr(DangerousFlip);
     const std::string chance = ChanceAnalysisText(64, -20000, 9999999999LL, flip, move, 100);
     const std::string& longest = std::max({moves, flips, chance}, [](const std::string& a, const std::string& b) {
         return a.size() < b.size();
@@ -197,8 +256,9 @@ QString CDuvoraDlg::LongestAnalysisText()
 QStringList CDuvoraDlg::LongestStatusTexts()
 {
     using namespace gametext;
-    const std::string turn = StatusText(true, true, Black, Black) + Format(DrawCountdown, 10);
-    return {FromUtf8(turn), FromUtf8(WelcomeText), FromUtf8(ThinkingNotice), FromUtf8(IllegalMove)};
+    const std::string turn = StatusText(true, true, Black, Black) + TrFormat(DrawCountdown, 10);
+    return {FromUtf8(turn), FromUtf8(Tr(WelcomeText)), FromUtf8(Tr(ThinkingNotice)), FromUtf8(Tr(IllegalMove)),
+            FromUtf8(Tr(FinishedGameText))};
 }
 
 void CDuvoraDlg::BuildControls(QWidget* client)
@@ -206,7 +266,7 @@ void CDuvoraDlg::BuildControls(QWidget* client)
     m_board = new CBoardWidget(client);
     m_difficultyGroup = new QButtonGroup(this);
     for (const ControlSpec& control : Controls) {
-        const QString text = QString::fromUtf8(control.text);
+        const QString text = uitext::Tr(Context, control.text);
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::Radio: {
@@ -219,9 +279,6 @@ void CDuvoraDlg::BuildControls(QWidget* client)
             auto* push = new QPushButton(text);
             // Enter must not press whichever button has the focus.
             push->setAutoDefault(false);
-            // As wide as the caption needs (two characters, both texts of a
-            // switching button alike), not the style's wide default.
-            push->setFixedWidth(PushButtonWidth(push));
             widget = push;
             break;
         }
@@ -235,15 +292,24 @@ void CDuvoraDlg::BuildControls(QWidget* client)
             widget = new QCheckBox(text);
             break;
         }
+        if (control.kind != ControlKind::Label && !ControllerText(control.id))
+            uitext::SetText(widget, Context, control.text);
         widget->setObjectName(QString::number(control.id));
         m_controls.insert(control.id, widget);
     }
     auto label = [this](int id) { return qobject_cast<QLabel*>(m_controls.value(id)); };
     // Screen readers name the texts that start empty by what they show.
-    label(1005)->setAccessibleName(QStringLiteral("统计"));
-    label(1013)->setAccessibleName(QStringLiteral("分析"));
+    uitext::SetAccessibleName(label(1005), Context, QT_TRANSLATE_NOOP("CDuvoraDlg", "统计"));
+    uitext::SetAccessibleName(label(1013), Context, QT_TRANSLATE_NOOP("CDuvoraDlg", "分析"));
+    // The count lines name the kinds by one character or letter; their tip
+    // names them in full.
+    for (int id : {1003, 1004, 1007, 1008})
+        uitext::SetToolTip(label(id), Context,
+            QT_TRANSLATE_NOOP("CDuvoraDlg", "将（帅）、士（仕）、象（相）、马、车、炮、兵（卒）"));
     auto box = [](const char* title, QLayout* inner) {
-        auto* group = new QGroupBox(QString::fromUtf8(title));
+        auto* group = new QGroupBox;
+        if (*title)
+            uitext::SetText(group, Context, title);
         group->setLayout(inner);
         return group;
     };
@@ -255,31 +321,23 @@ void CDuvoraDlg::BuildControls(QWidget* client)
         return layout;
     };
 
-    // The count lines never wrap: room for a full side.
-    CLList fullSide;
-    for (const int code : {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7})
-        fullSide.Append(static_cast<std::uint8_t>(code));
-    const QString countLine = FromUtf8(gametext::CountLine("黑方：", fullSide, 1));
-    for (int id : {1003, 1004, 1007, 1008})
-        label(id)->setMinimumWidth(label(id)->fontMetrics().horizontalAdvance(countLine) + 4);
-
     auto* counts = new QHBoxLayout;
-    counts->addWidget(box("未翻棋子", column({1003, 1004})));
-    counts->addWidget(box("翻开棋子", column({1007, 1008})));
+    counts->addWidget(box(QT_TRANSLATE_NOOP("CDuvoraDlg", "未翻棋子"), column({1003, 1004})));
+    counts->addWidget(box(QT_TRANSLATE_NOOP("CDuvoraDlg", "翻开棋子"), column({1007, 1008})));
 
     // The information panel wraps its texts and has room for the longest.
     for (int id : {1005, 1013})
         label(id)->setWordWrap(true);
-    auto* info = box("信息", column({1005, 1013}));
+    auto* info = box(QT_TRANSLATE_NOOP("CDuvoraDlg", "信息"), column({1005, 1013}));
     auto* switches = box("", column({1025, 1027}));
-    auto* level = box("难度", column({1018, 1019, 1020}));
+    auto* level = box(QT_TRANSLATE_NOOP("CDuvoraDlg", "难度"), column({1018, 1019, 1020}));
     auto* buttons = new QGridLayout;
     const int grid[2][4] = {{1023, 1022, 1014, 1015}, {1017, 1021, 1016, 1024}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             buttons->addWidget(m_controls.value(grid[r][c]), r, c);
     buttons->setRowStretch(2, 1);
-    auto* control = box("控制", buttons);
+    auto* control = box(QT_TRANSLATE_NOOP("CDuvoraDlg", "控制"), buttons);
     auto* commands = new QHBoxLayout;
     commands->addWidget(info, 1);
     commands->addWidget(switches);
@@ -293,28 +351,8 @@ void CDuvoraDlg::BuildControls(QWidget* client)
     panelLayout->addLayout(counts);
     panelLayout->addLayout(commands);
     panelLayout->addWidget(label(1002));
-
-    // The information texts take the width the other groups leave, then
-    // the height their longest texts need at that width.
-    const int others = switches->sizeHint().width() + level->sizeHint().width() + control->sizeHint().width();
-    const QMargins frame = info->contentsMargins();
-    const int spacing = commands->spacing() >= 0 ? commands->spacing() : 6;
-    const int textWidth = PanelWidth - panelLayout->contentsMargins().left() - panelLayout->contentsMargins().right()
-                          - others - 3 * spacing - frame.left() - frame.right()
-                          - info->layout()->contentsMargins().left() - info->layout()->contentsMargins().right();
-    const int width = std::max(textWidth, 200);
-    label(1005)->setFixedWidth(width);
-    label(1005)->setMinimumHeight(std::max(label(1005)->fontMetrics().boundingRect(
-        QRect(0, 0, width, 1000), Qt::TextWordWrap, FromUtf8(gametext::StatsText(999999999, 999999))).height(),
-        label(1005)->fontMetrics().height()));
-    label(1013)->setFixedWidth(width);
-    label(1013)->setMinimumHeight(label(1013)->fontMetrics()
-                                      .boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, LongestAnalysisText())
-                                      .height() + 2);
-    int statusWidth = 0;
-    for (const QString& text : LongestStatusTexts())
-        statusWidth = std::max(statusWidth, label(1002)->fontMetrics().horizontalAdvance(text) + 4);
-    label(1002)->setMinimumWidth(statusWidth);
+    m_panel = {panelLayout, commands, info, {switches, level, control}};
+    FitPanel();
 
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -451,6 +489,90 @@ bool CDuvoraDlg::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+// The sizes that depend on the texts, for the language of the moment.
+void CDuvoraDlg::FitPanel()
+{
+    auto label = [this](int id) { return qobject_cast<QLabel*>(m_controls.value(id)); };
+    for (const int id : {1014, 1015, 1016, 1017, 1021, 1022, 1023, 1024}) {
+        auto* push = qobject_cast<QPushButton*>(m_controls.value(id));
+        // As wide as the captions need, not the style's wide default.
+        push->setFixedWidth(PushButtonWidth(push));
+    }
+
+    // The count lines never wrap: room for a full side.
+    CLList fullSide;
+    for (const int code : {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7})
+        fullSide.Append(static_cast<std::uint8_t>(code));
+    int countWidth = 0;
+    for (const char* prefix : {gametext::BlackCountPrefix, gametext::WhiteCountPrefix})
+        countWidth = std::max(countWidth,
+            label(1003)->fontMetrics().horizontalAdvance(FromUtf8(gametext::CountLine(prefix, fullSide, 1))) + 4);
+    for (int id : {1003, 1004, 1007, 1008})
+        label(id)->setMinimumWidth(countWidth);
+
+    // The information texts take the width the other groups leave, then
+    // the height their longest texts need at that width.
+    int others = 0;
+    for (QWidget* group : m_panel.others) {
+        group->layout()->invalidate();
+        others += group->sizeHint().width();
+    }
+    QWidget* info = m_panel.info;
+    const QMargins frame = info->contentsMargins();
+    const int spacing = m_panel.commands->spacing() >= 0 ? m_panel.commands->spacing() : 6;
+    const QMargins panelMargins = m_panel.layout->contentsMargins();
+    const int textWidth = PanelWidth - panelMargins.left() - panelMargins.right() - others - 3 * spacing
+                          - frame.left() - frame.right() - info->layout()->contentsMargins().left()
+                          - info->layout()->contentsMargins().right();
+    const int width = std::max(textWidth, 150);
+    label(1005)->setFixedWidth(width);
+    label(1005)->setMinimumHeight(std::max(label(1005)->fontMetrics().boundingRect(
+        QRect(0, 0, width, 1000), Qt::TextWordWrap, FromUtf8(gametext::StatsText(999999999, 999999))).height(),
+        label(1005)->fontMetrics().height()));
+    label(1013)->setFixedWidth(width);
+    label(1013)->setMinimumHeight(label(1013)->fontMetrics()
+                                      .boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, LongestAnalysisText())
+                                      .height() + 2);
+    int statusWidth = 0;
+    for (const QString& text : LongestStatusTexts())
+        statusWidth = std::max(statusWidth, label(1002)->fontMetrics().horizontalAdvance(text) + 4);
+    label(1002)->setMinimumWidth(statusWidth);
+}
+
+gametext::Translator CDuvoraDlg::GameTranslator()
+{
+    return CLanguage::Current() == CLanguage::English ? &CLanguage::TranslateForGame : nullptr;
+}
+
+void CDuvoraDlg::SetLanguage(CLanguage::Code language)
+{
+    if (!CLanguage::Apply(language)) {
+        ShowMessage(WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "找不到英文翻译文件 duvora_en.qm")).toStdString(), "",
+                    MessageIcon::Warning);
+    }
+    if (auto* action = m_menuBar->findChild<QAction*>(QStringLiteral("language_") + CLanguage::Name(CLanguage::Current())))
+        action->setChecked(true);
+    Retranslate();
+}
+
+void CDuvoraDlg::Retranslate()
+{
+    uitext::Retranslate(this);
+    if (m_setDialog)
+        m_setDialog->Retranslate();
+    if (m_help)
+        m_help->ShowLanguage(CLanguage::Current() == CLanguage::English ? CHelpDlg::English : CHelpDlg::Chinese);
+    if (m_controller)
+        m_controller->SetTranslator(GameTranslator());
+    FitPanel();
+    // The move list's lines are written in the language of their making.
+    if (m_moveList)
+        m_moveList->Refresh(m_controller->GameLog(), m_controller->ShowsFinishedGame(), true);
+    Repaint();
+}
+
+QString CDuvoraDlg::WindowText(const char* source) { return uitext::Tr(Context, source); }
+
 void CDuvoraDlg::SetControlText(int controlId, const std::string& text)
 {
     QWidget* widget = m_controls.value(controlId);
@@ -472,7 +594,8 @@ bool CDuvoraDlg::ConfirmAbandon()
     if (m_askingAbandon)
         return false;
     m_askingAbandon = true;
-    const bool yes = AskYesNo("是否放弃当前棋局?", "友情提醒");
+    const bool yes = AskYesNo(WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "是否放弃当前棋局?")).toStdString(),
+                              WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "友情提醒")).toStdString());
     m_askingAbandon = false;
     return yes;
 }
@@ -515,7 +638,7 @@ bool CDuvoraDlg::AskYesNo(const std::string& text, const std::string& caption)
 
 std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
 {
-    QFileDialog dialog(this, QString(), QString(), GameFileFilter + QStringLiteral(";;") + RecordFilter);
+    QFileDialog dialog(this, QString(), QString(), GameFileFilter() + QStringLiteral(";;") + RecordFilter());
     dialog.setObjectName(QStringLiteral("openRecord"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -528,13 +651,13 @@ std::optional<std::filesystem::path> CDuvoraDlg::ChooseOpenFile()
 
 std::optional<std::filesystem::path> CDuvoraDlg::ChooseSaveFile()
 {
-    QFileDialog dialog(this, QString(), QString(), GameFileFilter + QStringLiteral(";;") + RecordFilter);
+    QFileDialog dialog(this, QString(), QString(), GameFileFilter() + QStringLiteral(";;") + RecordFilter());
     dialog.setObjectName(QStringLiteral("saveRecord"));
     // A name typed without an extension is a game file; with the record kind
     // chosen it is used as typed.
     dialog.setDefaultSuffix(QStringLiteral("dvg"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == GameFileFilter ? QStringLiteral("dvg") : QString());
+        dialog.setDefaultSuffix(filter == GameFileFilter() ? QStringLiteral("dvg") : QString());
     });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -591,7 +714,8 @@ void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
     auto autosave = std::make_unique<CAutosave>(file);
     if (std::optional<GameFile> game = autosave->Read()) {
         // Yes is the default: a stray Return keeps the game.
-        QMessageBox box(QMessageBox::Question, QStringLiteral("友情提醒"), QStringLiteral("是否继续上次未完成的棋局？"),
+        QMessageBox box(QMessageBox::Question, WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "友情提醒")),
+                        WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "是否继续上次未完成的棋局？")),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setObjectName(QStringLiteral("unfinishedGame"));
         box.setDefaultButton(QMessageBox::Yes);

@@ -10,8 +10,10 @@
 // the program, it keeps the game in progress against a crash (CAutosave).
 
 #include "boardpainter.h"
+#include "language.h"
 
 #include "game/gamecontroller.h"
+#include "game/gametexts.h"
 #include "game/gameview.h"
 
 #include <QDialog>
@@ -28,6 +30,7 @@ class CMoveListWindow;
 class CSetDialog;
 class CSoundPlayer;
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
@@ -52,6 +55,13 @@ public:
     void ShowMoveList();
 
     CHelpDlg* HelpDialog() const { return m_help; }
+    CSetDialog* SettingsDialog() const { return m_setDialog; }
+
+    // Puts the program in this language (the menu 语言 does) and writes
+    // every text of the window, its dialogs and the game again.
+    void SetLanguage(CLanguage::Code language);
+    // The game's translator for the language of the moment (none for Chinese).
+    static gametext::Translator GameTranslator();
     // The longest texts the information panel and the status line must show
     // whole.
     static QString LongestAnalysisText();
@@ -95,6 +105,10 @@ protected:
 
 private:
     void BuildControls(QWidget* client);
+    // The sizes of the panel's buttons and texts that depend on the language.
+    void FitPanel();
+    void Retranslate();
+    static QString WindowText(const char* source);
     void BuildMenu();
     void WatchMouse(QWidget* root);
     bool KeyOnBoard(QObject* watched, QKeyEvent* key);
@@ -127,6 +141,13 @@ private:
     QCheckBox* m_imageCheck = nullptr;
     QButtonGroup* m_difficultyGroup = nullptr;
     QHash<int, QWidget*> m_controls;   // by control number
+    // The panel's parts that FitPanel measures.
+    struct Panel {
+        QBoxLayout* layout = nullptr;
+        QBoxLayout* commands = nullptr;
+        QWidget* info = nullptr;
+        QWidget* others[3] = {};
+    } m_panel;
     bool m_askingAbandon = false;
     bool m_closing = false;
     bool m_frameRequested = false;

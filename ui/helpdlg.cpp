@@ -1,5 +1,8 @@
 #include "helpdlg.h"
 
+#include "language.h"
+#include "uitext.h"
+
 #include <QButtonGroup>
 #include <QFile>
 #include <QHBoxLayout>
@@ -11,7 +14,7 @@
 CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("帮助文档"));
+    uitext::SetTitle(this, "CHelpDlg", QT_TRANSLATE_NOOP("CHelpDlg", "帮助文档"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     m_browser = new QTextBrowser(this);
@@ -24,7 +27,8 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
     auto* languages = new QButtonGroup(this);
     languages->addButton(m_chinese, Chinese);
     languages->addButton(m_english, English);
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    auto* close = new QPushButton(this);
+    uitext::SetText(close, "CHelpDlg", QT_TRANSLATE_NOOP("CHelpDlg", "关闭"));
     close->setObjectName(QStringLiteral("close"));
     close->setAutoDefault(false);
 
@@ -40,7 +44,8 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent)
 
     connect(languages, &QButtonGroup::idClicked, this, [this](int id) { ShowLanguage(Language(id)); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    ShowLanguage(Chinese);
+    // The page of the game's language; the switch shows the other.
+    ShowLanguage(CLanguage::Current() == CLanguage::English ? English : Chinese);
 }
 
 QString CHelpDlg::PagePath(Language language)
@@ -55,6 +60,6 @@ void CHelpDlg::ShowLanguage(Language language)
     QFile page(PagePath(language));
     QString html = page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
     if (html.isEmpty())
-        html = QStringLiteral("<p>帮助文件缺失 (help page missing)</p>");
+        html = QStringLiteral("<p>%1</p>").arg(uitext::Tr("CHelpDlg", QT_TRANSLATE_NOOP("CHelpDlg", "帮助文件缺失 (help page missing)")));
     m_browser->setHtml(html);
 }

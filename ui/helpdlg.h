@@ -1,7 +1,7 @@
 #pragma once
 // CHelpDlg: the rules of the game as it plays them, a Chinese page with an
-// English one beside it (a switch between the two). The pages ship in the
-// program's resources.
+// English one beside it (a switch between the two); it opens on the page of
+// the game's language. The pages ship in the program's resources.
 
 #include <QDialog>
 

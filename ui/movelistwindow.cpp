@@ -5,6 +5,8 @@
 #include "game/gametexts.h"
 #include "game/movenotation.h"
 
+#include "uitext.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,9 +20,11 @@ CMoveListWindow::CMoveListWindow(QWidget* parent, std::function<void()> stepBack
     , m_stepForward(std::move(stepForward))
 {
     setObjectName(QStringLiteral("moveList"));
-    setWindowTitle(QStringLiteral("棋谱"));
+    uitext::SetTitle(this, "CMoveListWindow", QT_TRANSLATE_NOOP("CMoveListWindow", "棋谱"));
     auto* layout = new QVBoxLayout(this);
-    auto* legend = new QLabel(QString::fromUtf8(gametext::MoveListLegend), this);
+    auto* legend = new QLabel(this);
+    // The legend is the game's text (the notation is the core's).
+    uitext::SetText(legend, "Game", gametext::MoveListLegend);
     legend->setObjectName(QStringLiteral("moveListLegend"));
     legend->setWordWrap(true);
     layout->addWidget(legend);
@@ -31,7 +35,9 @@ CMoveListWindow::CMoveListWindow(QWidget* parent, std::function<void()> stepBack
     m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
-    m_finished = new QLabel(QStringLiteral("这是已结束的一局，只能查看和保存；点击棋盘回到新的一局"), this);
+    m_finished = new QLabel(this);
+    uitext::SetText(m_finished, "CMoveListWindow",
+        QT_TRANSLATE_NOOP("CMoveListWindow", "这是已结束的一局，只能查看和保存；点击棋盘回到新的一局"));
     m_finished->setObjectName(QStringLiteral("moveListFinished"));
     m_finished->setWordWrap(true);
     m_finished->hide();
@@ -75,11 +81,11 @@ bool CMoveListWindow::eventFilter(QObject* watched, QEvent* event)
         || key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-void CMoveListWindow::Refresh(const CGameLog& log, bool finished)
+void CMoveListWindow::Refresh(const CGameLog& log, bool finished, bool newLanguage)
 {
     m_finished->setVisible(finished);
     std::vector<std::string> lines = MoveListLines(log);
-    if (lines != m_lines) {
+    if (lines != m_lines || newLanguage) {
         m_list->clear();
         for (const std::string& line : lines)
             m_list->addItem(QString::fromStdString(line));

@@ -23,8 +23,9 @@ public:
     CMoveListWindow(QWidget* parent, std::function<void()> stepBack, std::function<void()> stepForward);
 
     // Shows the log's actions, the last one in effect selected; finished:
-    // the log is the game decided last, read only.
-    void Refresh(const CGameLog& log, bool finished = false);
+    // the log is the game decided last, read only. newLanguage: the lines
+    // are written again whether or not they changed.
+    void Refresh(const CGameLog& log, bool finished = false, bool newLanguage = false);
     QListWidget* List() const { return m_list; }
     QPushButton* BackButton() const { return m_back; }
     QPushButton* ForwardButton() const { return m_forward; }

@@ -47,7 +47,13 @@ public:
     // Control number of the chance engine's table size (MiB).
     static constexpr int HashBox = 1011;
 
+    // Writes every text again in the language of the moment.
+    void Retranslate();
+
 private:
+    // The texts of the lists' items.
+    void FillLists();
+
     QButtonGroup* m_modeGroup = nullptr;
     QButtonGroup* m_engineGroup = nullptr;
     QSpinBox* m_depthEdit = nullptr;

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "duvoradlg.h"
+#include "language.h"
 #include "userfiles.h"
 
 #include <QCheckBox>
@@ -80,6 +81,10 @@ StoredSettings CSettingsStore::Load() const
     values.secondPictures = ReadBool(s, "window/secondPictures", values.secondPictures);
     values.geometry = s.value(QStringLiteral("window/geometry")).toByteArray();
     values.dialogFolder = s.value(QStringLiteral("window/dialogFolder")).toString();
+    CLanguage::Code language = CLanguage::Chinese;
+    const QString languageName = s.value(QStringLiteral("window/language")).toString();
+    if (CLanguage::FromName(languageName, language))
+        values.language = languageName;
     return values;
 }
 
@@ -101,6 +106,8 @@ void CSettingsStore::Save(const StoredSettings& values)
     s.setValue(QStringLiteral("window/geometry"), values.geometry);
     if (!values.dialogFolder.isEmpty())
         s.setValue(QStringLiteral("window/dialogFolder"), values.dialogFolder);
+    if (!values.language.isEmpty())
+        s.setValue(QStringLiteral("window/language"), values.language);
     s.sync();
 }
 
@@ -136,5 +143,6 @@ void CSettingsStore::Remember(const CDuvoraDlg& window)
         values.secondPictures = pictures->isChecked();
     values.geometry = window.saveGeometry();
     values.dialogFolder = CUserFiles::DialogFolder(false);
+    values.language = CLanguage::Name(CLanguage::Current());
     Save(values);
 }

@@ -23,7 +23,7 @@ struct StoredSettings {
     bool secondPictures = false;
     QByteArray geometry;       // the window's size and place; empty: the default
     QString dialogFolder;      // where the file dialogs last were; empty: none yet
-    // The language joins here.
+    QString language;          // "zh" or "en"; empty: the system's
 };
 
 class CSettingsStore {

@@ -213,7 +213,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         if (gen.m_blackDown.IsEmpty() && gen.m_whiteDown.IsEmpty()) {
             // The computer can neither move nor flip: the human has won.
             m_game.sounds.Play(SoundWin);
-            m_game.view.ShowMessage(HumanWins, "", MessageIcon::None);
+            m_game.view.ShowMessage(Tr(HumanWins), "", MessageIcon::None);
             m_game.StartFireworks(m_game.PiecesLeft(s.humanSide));
             m_game.DecideWin(s.humanSide);
             report.action = ComputerAction::NoMoveWin;
@@ -250,9 +250,9 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
 
     if (move.piece == FlipMark) {
         if (Flip(true, cut, pass)) {
-            ShowAnalysis(m_game.analysisText + "，" + SafeFlip);
+            ShowAnalysis(m_game.analysisText + Tr(Comma) + Tr(SafeFlip));
         } else if (Flip(false, cut, pass)) {
-            ShowAnalysis(m_game.analysisText + "，" + DangerousFlip);
+            ShowAnalysis(m_game.analysisText + Tr(Comma) + Tr(DangerousFlip));
         } else {
             GiveTurnBack();
             m_game.ShowTurnText();
@@ -310,7 +310,7 @@ bool CComputerPlayer::Flip(bool safe, CTimedTurn* cut, const FallbackPass* pass)
         return false;
     const StackEntry& taken = m_game.position->m_stack.Last();
     AfterFlip(safe ? ComputerAction::SafeFlip : ComputerAction::DangerousFlip,
-        FlipValue(safe, taken.fromCol, taken.fromRow, pass), safe ? SafeFlip : DangerousFlip);
+        FlipValue(safe, taken.fromCol, taken.fromRow, pass), Tr(safe ? SafeFlip : DangerousFlip));
     return true;
 }
 

@@ -118,7 +118,7 @@ struct GameContext {
             text = gametext::TurnText(state.SideToMove());
         const int left = drawWatch.PliesLeft(drawRules);
         if (left > 0 && left <= 10)
-            text += gametext::Format(gametext::DrawCountdown, left);
+            text += gametext::TrFormat(gametext::DrawCountdown, left);
         SetText(StatusControl, text);
         refusalShown = false;
     }
@@ -137,10 +137,11 @@ struct GameContext {
     // Both count panels, face down and face up.
     void ShowCounts()
     {
-        SetText(DownBlackControl, gametext::CountLine("黑方：", position->m_blackDown, 1));
-        SetText(DownWhiteControl, gametext::CountLine("白方: ", position->m_whiteDown, 8));
-        SetText(UpBlackControl, gametext::CountLine("黑方：", position->m_blackUp, 1));
-        SetText(UpWhiteControl, gametext::CountLine("白方: ", position->m_whiteUp, 8));
+        using gametext::BlackCountPrefix, gametext::WhiteCountPrefix;
+        SetText(DownBlackControl, gametext::CountLine(BlackCountPrefix, position->m_blackDown, 1));
+        SetText(DownWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteDown, 8));
+        SetText(UpBlackControl, gametext::CountLine(BlackCountPrefix, position->m_blackUp, 1));
+        SetText(UpWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteUp, 8));
     }
     // The engine's depths for the base depth and the pieces now on the board.
     void ApplyDepthRule() { engine->ApplyDepthRule(state.baseDepth); }

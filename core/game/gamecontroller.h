@@ -84,6 +84,12 @@ public:
         m_computer.SetTurnHookForTest(hook);
         m_hint.SetTurnHookForTest(hook);
     }
+    // The language of the game's texts: the window's translator (see
+    // gametext::Translator), nullptr for the Chinese texts. The texts on
+    // show that the game keeps (title, status line, counts, buttons) are
+    // written again at once; the statistics and analysis lines of the last
+    // search are cleared rather than left in the other language.
+    void SetTranslator(gametext::Translator translator);
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }
     // Puts engine in place of the current one and returns the old one; for
@@ -251,8 +257,8 @@ private:
     CHint m_hint{m_game};
     CDemoTimer m_demo;
     GameSettingsValues m_settings;
-    std::string m_debugButtonText = "调试";
-    std::string m_demoButtonText = "演示";
+    std::string m_debugButtonText = gametext::DebugOn;
+    std::string m_demoButtonText = gametext::DemoStart;
     int m_dealBeforeLoad = RandomDeal;
     // Dialogs of the commands that are open (settings, files): the demo's
     // beat waits, so no computer turn starts under them.

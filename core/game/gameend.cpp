@@ -17,20 +17,20 @@ GameEnd JudgeGameEnd(GameContext& game, Side toMove)
     if (game.state.mode == HumanVsHuman) {
         if (!blackLost && !whiteLost)
             return GameEnd::None;
-        game.view.ShowMessage(blackLost ? BlackLost : WhiteLost, "", MessageIcon::None);
+        game.view.ShowMessage(Tr(blackLost ? BlackLost : WhiteLost), "", MessageIcon::None);
         game.DecideWin(blackLost ? White : Black);
         return GameEnd::NextGame;
     }
     const Side human = game.state.humanSide == White ? White : Black;
     if (human == White ? whiteLost : blackLost) {
         game.sounds.Play(SoundFail);
-        game.view.ShowMessage(HumanLoses, "", MessageIcon::None);
+        game.view.ShowMessage(Tr(HumanLoses), "", MessageIcon::None);
         game.DecideWin(1 - human);
         return GameEnd::NextGame;
     }
     if (human == White ? blackLost : whiteLost) {
         game.sounds.Play(SoundWin);
-        game.view.ShowMessage(HumanWins, "", MessageIcon::None);
+        game.view.ShowMessage(Tr(HumanWins), "", MessageIcon::None);
         game.StartFireworks(game.PiecesLeft(human));
         game.DecideWin(human);
         return GameEnd::Fireworks;
@@ -46,8 +46,8 @@ GameEnd JudgeDraw(GameContext& game, int materialBefore, Side toMove)
     if (verdict == DrawVerdict::None)
         return GameEnd::None;
     game.sounds.Play(SoundDraw);
-    game.view.ShowMessage(verdict == DrawVerdict::NoProgress ? Format(DrawByPlies, rules.noProgressPlies)
-                                                             : std::string(DrawByRepetition),
+    game.view.ShowMessage(verdict == DrawVerdict::NoProgress ? TrFormat(DrawByPlies, rules.noProgressPlies)
+                                                             : Tr(DrawByRepetition),
         "", MessageIcon::None);
     game.DecideWin(NoWinner);
     return GameEnd::NextGame;

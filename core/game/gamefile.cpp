@@ -3,6 +3,7 @@
 
 #include "gamerecord.h"
 #include "gamesettings.h"
+#include "gametexts.h"
 #include "movenotation.h"
 #include "replay.h"
 
@@ -84,7 +85,7 @@ bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, Game
     switch (key) {
     case Version:
         if (!ParseInt(value, GameFileVersion, GameFileVersion, n)) {
-            error = "不认识的格式版本 " + std::string(value);
+            error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "不认识的格式版本 %s"), std::string(value).c_str());
             return false;
         }
         return true;
@@ -113,7 +114,7 @@ bool ParseHeaderValue(int key, std::string_view value, GameFileSettings& s, Game
     default: break;
     }
     if (n < 0) {
-        error = std::string(KeyNames[key]) + " 的值无效：" + std::string(value);
+        error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "%s 的值无效：%s"), KeyNames[key], std::string(value).c_str());
         return false;
     }
     return true;
@@ -124,25 +125,25 @@ bool ParseBoardLine(std::string_view text, int row, Board& board, int (&seen)[15
 {
     const std::vector<std::string_view> words = Words(text);
     if (words.size() != 2 * BoardCols) {
-        error = "棋盘行应有16个数，这里有" + std::to_string(words.size()) + "个";
+        error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "棋盘行应有16个数，这里有%d个"), static_cast<int>(words.size()));
         return false;
     }
     for (int col = 0; col < BoardCols; ++col) {
         int code = 0, cover = 0;
         if (!ParseInt(words[2 * col], 0, 14, code)) {
-            error = "未知的棋子代码 " + std::string(words[2 * col]);
+            error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "未知的棋子代码 %s"), std::string(words[2 * col]).c_str());
             return false;
         }
         if (!ParseInt(words[2 * col + 1], 0, 1, cover)) {
-            error = "无效的翻面值 " + std::string(words[2 * col + 1]);
+            error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "无效的翻面值 %s"), std::string(words[2 * col + 1]).c_str());
             return false;
         }
         if (code == 0 && cover == FaceDown) {
-            error = "空格不能扣着";
+            error = gametext::Tr(QT_TRANSLATE_NOOP("Game", "空格不能扣着"));
             return false;
         }
         if (code != 0 && ++seen[code] > PiecesInOneSet[PieceKind(code)]) {
-            error = "同一种棋子多于一副棋的数目";
+            error = gametext::Tr(QT_TRANSLATE_NOOP("Game", "同一种棋子多于一副棋的数目"));
             return false;
         }
         board[row][col] = BoardCell{static_cast<PieceCode>(code), cover};
@@ -165,18 +166,18 @@ bool ParseEntryLine(std::string_view text, Board& board, CPosition& position, Re
         if (words.size() == 4 && words[1] == "computer") {
             entry.byComputer = true;
             if (!ParseInt(words[2], -100000, 100000, entry.value) || !ParseInt(words[3], 0, 100000000, entry.millis)) {
-                error = "电脑着法的分值或用时无效";
+                error = gametext::Tr(QT_TRANSLATE_NOOP("Game", "电脑着法的分值或用时无效"));
                 return false;
             }
         } else if (words.size() != 1) {
-            error = "着法后有多余的内容";
+            error = gametext::Tr(QT_TRANSLATE_NOOP("Game", "着法后有多余的内容"));
             return false;
         }
         if (entry.kind == LoggedAction::Move) {
             entry.piece = board[entry.fromRow][entry.fromCol].piece;
             entry.captured = board[entry.toRow][entry.toCol].piece;
             if (capture != (entry.captured != 0)) {
-                error = capture ? "目标格没有可吃的棋子" : "目标格有棋子，应记作吃子";
+                error = gametext::Tr(capture ? QT_TRANSLATE_NOOP("Game", "目标格没有可吃的棋子") : QT_TRANSLATE_NOOP("Game", "目标格有棋子，应记作吃子"));
                 return false;
             }
         }
@@ -247,25 +248,25 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
         const std::string_view key = Trim(lines[i].substr(0, colon));
         const int k = colon == std::string_view::npos ? -1 : IndexOf(KeyNames, key);
         if (k < 0)
-            return fail(i, "不认识的文件头 " + std::string(lines[i]));
+            return fail(i, gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "不认识的文件头 %s"), std::string(lines[i]).c_str()));
         if (seen[k])
-            return fail(i, "文件头重复 " + std::string(key));
+            return fail(i, gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "文件头重复 %s"), std::string(key).c_str()));
         if (i == 0 && k != Version)
-            return fail(i, "第一行应为 Duvora-Game");
+            return fail(i, gametext::Tr(QT_TRANSLATE_NOOP("Game", "第一行应为 Duvora-Game")));
         seen[k] = true;
         if (!ParseHeaderValue(k, Trim(lines[i].substr(colon + 1)), file.settings, deal, error))
             return fail(i, error);
     }
     for (int k = 0; k < KeyCount; ++k)
         if (!seen[k] && !KeyOptional(k))
-            return fail(i, std::string("文件头缺少 ") + KeyNames[k]);
+            return fail(i, gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "文件头缺少 %s"), KeyNames[k]));
 
     // The dealt board.
     ++i;
     int pieces[15] = {};
     for (int row = 0; row < BoardRows; ++row, ++i) {
         if (i >= lines.size())   // named at the first line past the text
-            return fail(lines.size(), "文件不完整：缺少棋盘");
+            return fail(lines.size(), gametext::Tr(QT_TRANSLATE_NOOP("Game", "文件不完整：缺少棋盘")));
         if (!ParseBoardLine(lines[i], row, deal.board, pieces, error))
             return fail(i, error);
     }

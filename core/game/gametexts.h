@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the game's panels, messages and status line: constants and
-// the functions that format them (UTF-8, exactly as the player reads them).
+// the functions that format them (UTF-8). The constants are the Chinese
+// source texts; what the player reads is their translation (Tr), which the
+// functions below apply themselves.
 
 #include "../rules/llist.h"
 #include "../rules/ruleset.h"
@@ -8,53 +10,77 @@
 
 #include <string>
 
+// Marks a text for the translation tools (lupdate); the text itself stays
+// as written. The same definition as Qt's, so either may come first.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace gametext {
 
-inline constexpr const char* ThinkingNotice = " 电脑正在思考，请勿打扰";
-inline constexpr const char* IllegalMove = "这一步不合规则";
-inline constexpr const char* OpenFileError = "打开文件出错";
-inline constexpr const char* ErrorCaption = "错误提示";
-inline constexpr const char* OverwriteQuestion = "是否覆盖当前棋局?";
-inline constexpr const char* FriendlyCaption = "友情提醒";
-inline constexpr const char* HumanWins = "恭禧你，再接再励吧！";
-inline constexpr const char* HumanLoses = "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！";
-inline constexpr const char* BlackLost = "黑方已输，恭禧白方";
-inline constexpr const char* WhiteLost = "白方已输，恭禧黑方";
-inline constexpr const char* SafeFlip = "安全翻棋";
-inline constexpr const char* DangerousFlip = "危险翻棋";
-inline constexpr const char* DemoStart = "演示";
-inline constexpr const char* DemoStop = "停演";
-inline constexpr const char* DebugOn = "调试";
-inline constexpr const char* DebugOff = "正式";
+// The texts are written in Chinese and are the keys of their translations.
+// The window hands the game its translator (CGameController::SetTranslator);
+// without one, and in the command line, every text stays Chinese. context is
+// the group of the text in the translation files, "Game" for the core's own.
+using Translator = std::string (*)(const char* context, const char* text);
+void SetTranslator(Translator translator);
+// The text in the language of the game.
+std::string Tr(const char* text);
+// Format() of the translated format: the translation keeps the printf
+// conversions of the text, in their order.
+std::string TrFormat(const char* format, ...);
+
+inline constexpr const char* ThinkingNotice = QT_TRANSLATE_NOOP("Game", " 电脑正在思考，请勿打扰");
+inline constexpr const char* IllegalMove = QT_TRANSLATE_NOOP("Game", "这一步不合规则");
+inline constexpr const char* OpenFileError = QT_TRANSLATE_NOOP("Game", "打开文件出错");
+inline constexpr const char* ErrorCaption = QT_TRANSLATE_NOOP("Game", "错误提示");
+inline constexpr const char* OverwriteQuestion = QT_TRANSLATE_NOOP("Game", "是否覆盖当前棋局?");
+inline constexpr const char* FriendlyCaption = QT_TRANSLATE_NOOP("Game", "友情提醒");
+inline constexpr const char* HumanWins = QT_TRANSLATE_NOOP("Game", "恭禧你，再接再励吧！");
+inline constexpr const char* HumanLoses = QT_TRANSLATE_NOOP("Game", "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！");
+inline constexpr const char* BlackLost = QT_TRANSLATE_NOOP("Game", "黑方已输，恭禧白方");
+inline constexpr const char* WhiteLost = QT_TRANSLATE_NOOP("Game", "白方已输，恭禧黑方");
+inline constexpr const char* SafeFlip = QT_TRANSLATE_NOOP("Game", "安全翻棋");
+inline constexpr const char* DangerousFlip = QT_TRANSLATE_NOOP("Game", "危险翻棋");
+inline constexpr const char* DemoStart = QT_TRANSLATE_NOOP("Game", "演示");
+inline constexpr const char* DemoStop = QT_TRANSLATE_NOOP("Game", "停演");
+inline constexpr const char* DebugOn = QT_TRANSLATE_NOOP("Game", "调试");
+inline constexpr const char* DebugOff = QT_TRANSLATE_NOOP("Game", "正式");
+// Between the parts of an analysis or hint line.
+inline constexpr const char* Comma = QT_TRANSLATE_NOOP("Game", "，");
+// The prefixes of the count panels' lines.
+inline constexpr const char* BlackCountPrefix = QT_TRANSLATE_NOOP("Game", "黑方：");
+inline constexpr const char* WhiteCountPrefix = QT_TRANSLATE_NOOP("Game", "白方: ");
 
 // printf-style formatting into a std::string (texts stay under 512 bytes).
 std::string Format(const char* format, ...);
 
-inline constexpr const char* DrawByPlies = "和棋：连续%d步未翻子、未吃子";
-inline constexpr const char* DrawByRepetition = "和棋：同一局面出现三次";
-inline constexpr const char* DrawCountdown = "，距和棋还有%d步";
-inline constexpr const char* WelcomeText = "欢迎使用本系统，祝您旗开得胜！";
-inline constexpr const char* GameFileError = "棋谱文件第%d行有误：%s";
-inline constexpr const char* GameFileApplied = "已按棋谱设置参数";
-inline constexpr const char* TaiwanTitleSuffix = "（台湾规则）";
+inline constexpr const char* DrawByPlies = QT_TRANSLATE_NOOP("Game", "和棋：连续%d步未翻子、未吃子");
+inline constexpr const char* DrawByRepetition = QT_TRANSLATE_NOOP("Game", "和棋：同一局面出现三次");
+inline constexpr const char* DrawCountdown = QT_TRANSLATE_NOOP("Game", "，距和棋还有%d步");
+inline constexpr const char* WelcomeText = QT_TRANSLATE_NOOP("Game", "欢迎使用本系统，祝您旗开得胜！");
+inline constexpr const char* GameFileError = QT_TRANSLATE_NOOP("Game", "棋谱文件第%d行有误：%s");
+inline constexpr const char* GameFileApplied = QT_TRANSLATE_NOOP("Game", "已按棋谱设置参数");
+inline constexpr const char* TaiwanTitleSuffix = QT_TRANSLATE_NOOP("Game", "（台湾规则）");
 // The status line while a step of the game decided last is shown.
-inline constexpr const char* FinishedGameText = "这是已结束的一局，点击棋盘回到新的一局";
+inline constexpr const char* FinishedGameText = QT_TRANSLATE_NOOP("Game", "这是已结束的一局，点击棋盘回到新的一局");
 // The move list's legend.
 inline constexpr const char* MoveListLegend =
-    "列 a–h 自左向右，行 1–4 自下而上；黑、白是走这一步的一方（不是翻出的棋子的颜色）；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，"
-    "大写白方、小写黑方；c3=R 翻开，c3-c4 走子，c3xc4 吃子";
+    QT_TRANSLATE_NOOP("Game", "列 a–h 自左向右，行 1–4 自下而上；黑、白是走这一步的一方（不是翻出的棋子的颜色）；K 帅将 B 仕士 E 相象 H 马 R 车 C 炮 P 兵卒，"
+    "大写白方、小写黑方；c3=R 翻开，c3-c4 走子，c3xc4 吃子");
 
 // "  轮到黑方下" or "  轮到白方下".
-const char* TurnText(Side side);
+std::string TurnText(Side side);
 // The status line between actions: the start text until a colour is known;
 // then the side to move, after the player's colour ("你执黑，") in a game
 // against the computer.
 std::string StatusText(bool colourKnown, bool againstComputer, Side humanSide, Side toMove);
 // The window title of a game mode.
-const char* TitleOfMode(int mode);
+std::string TitleOfMode(int mode);
 // The window title of a game of this mode under these rules.
 std::string TitleOfGame(int mode, RuleSet rules);
-// One count panel line: the prefix, then each kind's count in the list.
+// One count panel line: the prefix (a text to translate), then each kind's
+// count in the list.
 std::string CountLine(const char* prefix, const CLList& list, int firstCode);
 // "共访问%d个结点,花费%.3f秒" of a turn that took milliseconds.
 std::string StatsText(int evals, unsigned milliseconds);
@@ -67,9 +93,9 @@ std::string CutText(int baseDepth);
 // One line of the move list: ply, side, action, and for the computer's
 // actions its value and time ("" for a swap of sides).
 std::string MoveListLine(int ply, Side side, const std::string& action, bool byComputer, int value, int millis);
-inline constexpr const char* HintRefused = "只有人机对弈中轮到你走时才能提示";
-inline constexpr const char* HintNoAction = "提示：无棋可走";
-inline constexpr const char* HintTimedOut = "提示：思考超时，没有结果";
+inline constexpr const char* HintRefused = QT_TRANSLATE_NOOP("Game", "只有人机对弈中轮到你走时才能提示");
+inline constexpr const char* HintNoAction = QT_TRANSLATE_NOOP("Game", "提示：无棋可走");
+inline constexpr const char* HintTimedOut = QT_TRANSLATE_NOOP("Game", "提示：思考超时，没有结果");
 // A hint's suggestion, squares row first: "提示：（%d,%d）到（%d,%d），估值%d"
 // for a move, "提示：翻（%d,%d），估值%d" for a flip; with cutBaseDepth > 0
 // followed by "，思考超时，采用第%d层搜索的结果".

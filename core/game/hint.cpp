@@ -31,7 +31,7 @@ void CHint::Start(int engineIndex, int hashMiB)
     GameState& s = m_game.state;
     const bool againstComputer = s.mode == HumanVsComputer || s.mode == Melee;
     if (!againstComputer || s.demoOn || s.celebrating || !s.humanToMove || m_game.flight.Active() || !m_game.engine) {
-        m_game.SetText(StatsControl, HintRefused);
+        m_game.SetText(StatsControl, Tr(HintRefused));
         return;
     }
     Join();
@@ -286,9 +286,9 @@ void CHint::Finish(const HintOutcome& found)
     m_game.hint = found.mark;
     std::string text;
     if (found.shownBaseDepth == 0)
-        text = HintTimedOut;
+        text = Tr(HintTimedOut);
     else if (found.mark.to == NoSquare)
-        text = HintNoAction;
+        text = Tr(HintNoAction);
     else
         text = HintText(found.mark.from, found.mark.to, found.mark.value, found.cut ? found.shownBaseDepth : 0);
     m_game.SetText(StatsControl, text);

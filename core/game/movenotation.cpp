@@ -40,11 +40,11 @@ bool ParseActionNotation(std::string_view text, LoggedAction& action, bool& capt
     if (text.size() == 4 && text[2] == '=') {
         const int code = CodeOfPieceLetter(text[3]);
         if (!ParseSquareName(text.substr(0, 2), action.fromCol, action.fromRow)) {
-            error = "无法识别的格子 " + std::string(text.substr(0, 2));
+            error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "无法识别的格子 %s"), std::string(text.substr(0, 2)).c_str());
             return false;
         }
         if (code == 0) {
-            error = "未知的棋子 " + std::string(text.substr(3));
+            error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "未知的棋子 %s"), std::string(text.substr(3)).c_str());
             return false;
         }
         action.kind = LoggedAction::Flip;
@@ -55,14 +55,14 @@ bool ParseActionNotation(std::string_view text, LoggedAction& action, bool& capt
     if (text.size() == 5 && (text[2] == '-' || text[2] == 'x')) {
         if (!ParseSquareName(text.substr(0, 2), action.fromCol, action.fromRow)
             || !ParseSquareName(text.substr(3, 2), action.toCol, action.toRow)) {
-            error = "无法识别的格子 " + std::string(text);
+            error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "无法识别的格子 %s"), std::string(text).c_str());
             return false;
         }
         action.kind = LoggedAction::Move;
         capture = text[2] == 'x';
         return true;
     }
-    error = "无法识别的着法 " + std::string(text);
+    error = gametext::TrFormat(QT_TRANSLATE_NOOP("Game", "无法识别的着法 %s"), std::string(text).c_str());
     return false;
 }
 

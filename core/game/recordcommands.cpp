@@ -25,7 +25,7 @@ void SaveGameRecordCommand(GameContext& game, const CGameLog& log, const GameFil
         ? WriteTextFileSafely(*path, FormatGameFile(settings, log), error)
         : WriteGameRecord(*path, game.state.humanSide, game.state.board, error);
     if (!written)
-        game.view.ShowMessage(OpenFileError, ErrorCaption, MessageIcon::Warning);
+        game.view.ShowMessage(Tr(OpenFileError), Tr(ErrorCaption), MessageIcon::Warning);
 }
 
 bool LoadGameRecordCommand(GameContext& game, LoadedGame& loaded)
@@ -39,21 +39,21 @@ bool LoadGameRecordCommand(GameContext& game, LoadedGame& loaded)
     if (candidate.isGameFile) {
         int line = 0;
         if (!ReadGameFile(*path, candidate.file, line, error)) {
-            const std::string text = line > 0 ? Format(GameFileError, line, error.c_str()) : OpenFileError;
-            game.view.ShowMessage(text, ErrorCaption, MessageIcon::Warning);
+            const std::string text = line > 0 ? TrFormat(GameFileError, line, error.c_str()) : Tr(OpenFileError);
+            game.view.ShowMessage(text, Tr(ErrorCaption), MessageIcon::Warning);
             return false;
         }
     } else {
         GameRecord record;
         if (!ReadGameRecord(*path, record, error)) {
-            game.view.ShowMessage(OpenFileError, ErrorCaption, MessageIcon::Warning);
+            game.view.ShowMessage(Tr(OpenFileError), Tr(ErrorCaption), MessageIcon::Warning);
             return false;
         }
         candidate.board = game.state.board;
         ApplyRecordBoard(record, candidate.board);
         candidate.humanSide = record.HumanSide();
     }
-    if (!game.view.AskYesNo(OverwriteQuestion, FriendlyCaption))
+    if (!game.view.AskYesNo(Tr(OverwriteQuestion), Tr(FriendlyCaption)))
         return false;
     loaded = std::move(candidate);
     return true;

@@ -1,6 +1,8 @@
 // Playing a game's log again from its deal.
 #include "replay.h"
 
+#include "gametexts.h"
+
 #include "../rules/actions.h"
 #include "../rules/movegenerator.h"
 #include "../rules/position.h"
@@ -12,19 +14,19 @@ std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const Re
     const BoardCell& from = board[entry.fromRow][entry.fromCol];
     if (entry.kind == LoggedAction::Flip) {
         if (from.piece == 0 || from.cover != FaceDown)
-            return "这里没有扣着的棋子";
+            return gametext::Tr(QT_TRANSLATE_NOOP("Game", "这里没有扣着的棋子"));
         if (from.piece != entry.piece)
-            return "翻出的棋子与发牌不符";
+            return gametext::Tr(QT_TRANSLATE_NOOP("Game", "翻出的棋子与发牌不符"));
         return {};
     }
     if (from.piece == 0 || from.cover == FaceDown || from.piece != entry.piece)
-        return "起点没有这枚明子";
+        return gametext::Tr(QT_TRANSLATE_NOOP("Game", "起点没有这枚明子"));
     if (!CMoveGenerator::BelongsTo(from.piece, turn.SideToMove()))
-        return "不是该走的一方的棋子";
+        return gametext::Tr(QT_TRANSLATE_NOOP("Game", "不是该走的一方的棋子"));
     if (board[entry.toRow][entry.toCol].piece != entry.captured)
-        return entry.captured == 0 ? "目标格有棋子，应记作吃子" : "目标格没有可吃的棋子";
+        return gametext::Tr(entry.captured == 0 ? QT_TRANSLATE_NOOP("Game", "目标格有棋子，应记作吃子") : QT_TRANSLATE_NOOP("Game", "目标格没有可吃的棋子"));
     if (!CMoveGenerator::IsLegal(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow, false, turn.rules))
-        return "这一步不合规则";
+        return gametext::Tr(QT_TRANSLATE_NOOP("Game", "这一步不合规则"));
     return {};
 }
 

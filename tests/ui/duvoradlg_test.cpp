@@ -421,6 +421,7 @@ private slots:
         const QStringList expected{
             "操作", "  新来一局", "-", "  保存", "  载入", "  悔棋", "  棋谱", "  提示", "-", "  退出",
             "设置", "  参数设置", "-",
+            "语言", "  中文", "  English",
             "帮助", "  帮助文档", "-", "  关于 Duvora(&A)...",
         };
         QCOMPARE(seen, expected);

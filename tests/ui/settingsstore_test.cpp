@@ -40,6 +40,7 @@ private slots:
         saved.secondPictures = true;
         saved.geometry = QByteArray("\x01\x02\x00\x03", 4);
         saved.dialogFolder = QStringLiteral("/some/where");
+        saved.language = QStringLiteral("en");
         CSettingsStore(dir.filePath(QStringLiteral("s.conf"))).Save(saved);
 
         const StoredSettings loaded = CSettingsStore(dir.filePath(QStringLiteral("s.conf"))).Load();
@@ -49,6 +50,7 @@ private slots:
         QCOMPARE(loaded.secondPictures, true);
         QCOMPARE(loaded.geometry, saved.geometry);
         QCOMPARE(loaded.dialogFolder, saved.dialogFolder);
+        QCOMPARE(loaded.language, saved.language);
     }
 
     void anUnreadableValueGivesItsDefault_data()
@@ -72,6 +74,8 @@ private slots:
         QTest::newRow("hash with a unit") << QStringLiteral("[game]\nhash=64MB");
         QTest::newRow("sound not a truth") << QStringLiteral("[window]\nsound=1");
         QTest::newRow("pictures empty") << QStringLiteral("[window]\nsecondPictures=");
+        QTest::newRow("language unknown") << QStringLiteral("[window]\nlanguage=fr");
+        QTest::newRow("language in capitals") << QStringLiteral("[window]\nlanguage=EN");
         QTest::newRow("garbage") << QStringLiteral("\x01\x02[[[=\n=\nmode");
     }
     void anUnreadableValueGivesItsDefault()
@@ -91,6 +95,8 @@ private slots:
         QCOMPARE(loaded.sound, defaults.sound);
         QCOMPARE(loaded.secondPictures, defaults.secondPictures);
         QVERIFY(loaded.geometry.isEmpty());
+        // No language: the system's.
+        QVERIFY(loaded.language.isEmpty());
     }
 
     void theChanceEngineAndItsTableComeBack()

@@ -1,6 +1,7 @@
 #include "uitestsupport.h"
 
 #include "duvoraapp.h"
+#include "language.h"
 
 #include <QTest>
 
@@ -86,6 +87,11 @@ int RunRegisteredTests(int argc, char** argv)
     // A fixed Chinese locale with Qt's own Chinese texts, as the game runs.
     if (!CDuvoraApp::InstallTranslations())
         qWarning("Qt's Chinese translations are not installed");
+    CLanguage::SetFolderForTest(DUVORA_QM_DIR);
+    if (qgetenv(LanguageVariable) == "en" && !CLanguage::Apply(CLanguage::English)) {
+        qWarning("duvora_en.qm is missing from %s", DUVORA_QM_DIR);
+        return 1;
+    }
     // "test_ui CDuvoraDlgTest [options]" runs one class; otherwise all run.
     const char* only = argc > 1 && argv[1][0] != '-' && QByteArray(argv[1]).endsWith("Test") ? argv[1] : nullptr;
     if (only) {

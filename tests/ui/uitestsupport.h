@@ -18,8 +18,10 @@ namespace uitest {
 std::vector<std::function<QObject*()>>& Registry();
 // Runs every registered class, or the one named first ("test_ui
 // CDuvoraDlgTest [options]"), in an application set up as the game's:
-// its font and a fixed Chinese locale with Qt's own Chinese texts.
+// its font and a fixed Chinese locale with Qt's own Chinese texts, whatever
+// the system's; English when LanguageVariable says "en".
 int RunRegisteredTests(int argc, char** argv);
+inline constexpr const char* LanguageVariable = "DUVORA_TEST_LANGUAGE";
 
 struct Register {
     explicit Register(std::function<QObject*()> make) { Registry().push_back(std::move(make)); }

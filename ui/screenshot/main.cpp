@@ -1,9 +1,11 @@
 // Plays the opening of a game against the computer with the real pictures
-// and saves the window as a picture: duvora-screenshot DATA_DIR OUT.png
+// and saves the window as a picture: duvora-screenshot DATA_DIR OUT.png [en]
+// (en: the window in English).
 
 #include "boardwidget.h"
 #include "duvoraapp.h"
 #include "duvoradlg.h"
+#include "language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,11 +41,13 @@ QPoint Centre(int row, int col) { return {50 + 80 * col, 50 + 80 * row}; }
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && QByteArray(argv[3]) == "en"))
         return 2;
     QApplication::setApplicationName(QStringLiteral("Duvora"));
     CDuvoraApp::InstallFont();
     CDuvoraApp::InstallTranslations();
+    if (argc == 4 && !CLanguage::Apply(CLanguage::English))
+        return 1;
     CDuvoraDlg window(argv[1]);
     window.findChild<QCheckBox*>(QStringLiteral("1025"))->setChecked(false);
     std::mt19937 random(20260101);

@@ -1,7 +1,8 @@
 // The window under a real X server. Run without arguments it starts Xvfb on
 // a free display, then runs itself once per scale factor (1, 1.25, 2) on
 // the xcb platform: the layout checks at every scale, the mouse and keyboard
-// drive at scale 1. Each run is bounded in time; Xvfb goes with the parent.
+// drive at scale 1; then the layout checks once more per scale in English.
+// Each run is bounded in time; Xvfb goes with the parent.
 // Exit code 77 (a skip for ctest) when Xvfb is not installed.
 
 #include "duvoraapp.h"
@@ -74,7 +75,12 @@ int RunParent(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    for (const char* scale : {"1", "1.25", "2"}) {
+    const struct {
+        const char* scale;
+        const char* language;
+    } runs[] = {{"1", "zh"}, {"1.25", "zh"}, {"2", "zh"}, {"1", "en"}, {"1.25", "en"}, {"2", "en"}};
+    for (const auto& [scale, language] : runs) {
+        const bool english = QByteArray(language) == "en";
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
@@ -83,10 +89,13 @@ int RunParent(int argc, char** argv)
         env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
         env.remove(QStringLiteral("QT_AUTO_SCREEN_SCALE_FACTOR"));
         env.insert(QString::fromLatin1(ChildVariable), QString::fromLatin1(scale));
+        env.insert(QString::fromLatin1(uitest::LanguageVariable), QString::fromLatin1(language));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        std::fprintf(stderr, "== scale factor %s on display :%d\n", scale, display);
-        child.start(QCoreApplication::applicationFilePath(), arguments);
+        std::fprintf(stderr, "== scale factor %s on display :%d, language %s\n", scale, display, language);
+        // In English the layout checks; the drive reads the Chinese texts.
+        child.start(QCoreApplication::applicationFilePath(),
+                    english && arguments.isEmpty() ? QStringList{QStringLiteral("CXLayoutTest")} : arguments);
         if (!child.waitForFinished(ChildTimeoutMs)) {
             std::fprintf(stderr, "scale factor %s: no end within %d s\n", scale, ChildTimeoutMs / 1000);
             child.kill();

@@ -2,6 +2,7 @@
 
 #include "duvoraapp.h"
 #include "duvoradlg.h"
+#include "language.h"
 #include "setdialog.h"
 #include "settingsstore.h"
 #include "uitestsupport.h"
@@ -96,6 +97,10 @@ const SettingRow Rows[] = {
      }},
     {"table size", nullptr, [](GameSettingsValues& v) { v.m_hashMiB = 128; },
      [](CDuvoraDlg& w) { return w.Controller().Settings().m_hashMiB == 128; }},
+    {"language", [](CDuvoraDlg& w) { w.MenuBar()->findChild<QAction*>(QStringLiteral("language_en"))->trigger(); }, nullptr,
+     [](CDuvoraDlg& w) {
+         return CLanguage::Current() == CLanguage::English && w.windowTitle().startsWith(QStringLiteral("Duvora: "));
+     }},
 };
 
 // The state of every input of the settings dialog, by its name: a group of
@@ -132,6 +137,7 @@ void ChangeEverything(CDuvoraDlg& window)
     Expect(state.mode == 0 && state.baseDepth == 5 && state.difficulty == 1 && state.timeLimit == 3,
            "a fresh home does not start with the default game settings");
     Expect(window.IsSoundChecked(), "sound is off at the first start");
+    Expect(CLanguage::Current() == CLanguage::Chinese, "a Chinese locale does not start in Chinese");
 
     for (const SettingRow& row : Rows)
         if (row.onWindow)
@@ -234,8 +240,10 @@ void PreparePhase(QProcess& child, const QString& home, const QString& work, int
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "QT_SCALE_FACTOR",
-                             "DUVORA_XUI_SCALE", SettingsPhaseVariable, CrashPhaseVariable})
+                             "DUVORA_XUI_SCALE", "LANGUAGE", "LC_MESSAGES", SettingsPhaseVariable, CrashPhaseVariable})
         env.remove(QString::fromLatin1(name));
+    // The first start follows the system's language: Chinese here.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -248,6 +256,8 @@ void PreparePhase(QProcess& child, const QString& home, const QString& work, int
 int RunSettingsPhase(int argc, char** argv)
 {
     CDuvoraApp app(argc, argv);
+    // The program looks beside itself and in the installed data folder.
+    CLanguage::SetFolderForTest(DUVORA_QM_DIR);
     const QByteArray phase = qgetenv(SettingsPhaseVariable);
     if (phase == "change")
         app.Run(ChangeEverything);

@@ -12,6 +12,7 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include "game/gametexts.h"
 #include "rules/movegenerator.h"
 
 #include <QAbstractItemView>
@@ -129,7 +130,7 @@ private slots:
         auto* analysis = kit.window.findChild<QLabel*>(QStringLiteral("1013"));
         analysis->setText(CDuvoraDlg::LongestAnalysisText());
         kit.window.findChild<QLabel*>(QStringLiteral("1005"))
-            ->setText(QStringLiteral("共访问123456789个结点,花费123.456秒"));
+            ->setText(QString::fromStdString(gametext::StatsText(123456789, 123456)));
         QStringList faults;
         for (const QString& status : CDuvoraDlg::LongestStatusTexts()) {
             kit.window.findChild<QLabel*>(QStringLiteral("1002"))->setText(status);
