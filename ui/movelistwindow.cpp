@@ -30,6 +30,7 @@ CMoveListWindow::CMoveListWindow(QWidget* parent, std::function<void()> stepBack
     layout->addWidget(legend);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("moveListLines"));
+    uitext::SetAccessibleName(m_list, "CMoveListWindow", QT_TRANSLATE_NOOP("CMoveListWindow", "着法列表"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // The keyboard steps through the list (see eventFilter).
     m_list->setFocusPolicy(Qt::StrongFocus);
@@ -47,6 +48,9 @@ CMoveListWindow::CMoveListWindow(QWidget* parent, std::function<void()> stepBack
     m_back->setObjectName(QStringLiteral("stepBack"));
     m_forward = new QPushButton(QStringLiteral("▶"), this);
     m_forward->setObjectName(QStringLiteral("stepForward"));
+    // The arrows alone read as shapes to a screen reader.
+    uitext::SetAccessibleName(m_back, "CMoveListWindow", QT_TRANSLATE_NOOP("CMoveListWindow", "后退一步"));
+    uitext::SetAccessibleName(m_forward, "CMoveListWindow", QT_TRANSLATE_NOOP("CMoveListWindow", "前进一步"));
     // A dialog's first button would be its default and take the focus:
     // Return or Space meant for anything else would step the game.
     for (QPushButton* button : {m_back, m_forward}) {

@@ -5,7 +5,14 @@
 #include "boardwidget.h"
 #include "duvoradlg.h"
 #include "helpdlg.h"
+#include "movelistwindow.h"
+#include "setdialog.h"
 #include "uitestsupport.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QScrollBar>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +26,29 @@
 #include <memory>
 
 using namespace uitest;
+
+namespace {
+
+// The controls under root that a screen reader would announce without a
+// name: neither their own accessible name, nor a text, nor a label's.
+QStringList UnnamedControls(QWidget* root)
+{
+    QStringList unnamed;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(w);
+        // Parts of a composite control and scroll bars are named by their owner.
+        const bool part = qobject_cast<QScrollBar*>(w) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())
+                          || qobject_cast<QComboBox*>(w->parentWidget());
+        if (!control || part || !w->isVisibleTo(root))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    }
+    return unnamed;
+}
+
+}  // namespace
 
 class CKeyboardTest : public QObject {
     Q_OBJECT
@@ -65,6 +95,17 @@ private slots:
     {
         QVERIFY(Board()->focusPolicy() & Qt::TabFocus);
         QVERIFY(!Board()->accessibleName().isEmpty());
+    }
+
+    void everyControlHasAnAccessibleName()
+    {
+        QCOMPARE(UnnamedControls(m_dlg.get()), QStringList{});
+        m_dlg->ShowMoveList();
+        QVERIFY(m_dlg->MoveList());
+        QCOMPARE(UnnamedControls(m_dlg->MoveList()), QStringList{});
+        CSetDialog settings;
+        settings.ShowValues(GameSettingsValues{});
+        QCOMPARE(UnnamedControls(&settings), QStringList{});
     }
 
     // Focus alone shows no cursor; the first Space only shows it.

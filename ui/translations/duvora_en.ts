@@ -215,6 +215,18 @@
         <source>这是已结束的一局，只能查看和保存；点击棋盘回到新的一局</source>
         <translation>This game is over: you can look through it and save it. Click the board to return to the new game.</translation>
     </message>
+    <message>
+        <source>着法列表</source>
+        <translation>Moves</translation>
+    </message>
+    <message>
+        <source>后退一步</source>
+        <translation>Step back</translation>
+    </message>
+    <message>
+        <source>前进一步</source>
+        <translation>Step forward</translation>
+    </message>
 </context>
 <context>
     <name>CSetDialog</name>
