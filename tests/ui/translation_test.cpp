@@ -31,13 +31,15 @@ using namespace uitest;
 namespace {
 
 // The format arguments of a text in order: printf conversions and %1-style
-// places.
+// places. "%%" is a plain percent sign: "%% chance" holds no "% c".
 QStringList Arguments(const QString& text)
 {
-    static const QRegularExpression argument(QStringLiteral("%(?:[-+ #0]*\\d*(?:\\.\\d+)?[dsfc]|\\d+)"));
+    static const QRegularExpression argument(
+        QStringLiteral("%%|%(?:[-+ #0]*\\d*(?:\\.\\d+)?(?:ll|l|h)?[dsfcu]|\\d+)"));
     QStringList found;
     for (auto it = argument.globalMatch(text); it.hasNext();)
-        found << it.next().captured();
+        if (const QString match = it.next().captured(); match != QLatin1String("%%"))
+            found << match;
     return found;
 }
 
