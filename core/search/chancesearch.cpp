@@ -399,9 +399,14 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     if (n == 0)
         return -WinScore + ply;   // neither a move nor a flip: lost
 
-    // The static value, once, for the prunings below; none near a win.
+    // The static value, once, for the prunings below; none near a win. It is
+    // the costly part of a node, so only at depths where one of them reads it.
+    const bool stand = canFlip && depth < m_params.flipDepth && m_params.flipStand && !pvNode;
     const bool prune = !pvNode && std::abs(alpha) < MateThreshold && std::abs(beta) < MateThreshold;
-    const int staticValue = prune ? StaticValue(m_pos) : 0;
+    const bool wanted = stand || (m_params.rfpMargin > 0 && depth <= m_params.rfpDepth)
+                        || (m_params.nullMove > 0 && depth >= m_params.nullDepth)
+                        || (m_params.futility > 0 && depth <= m_params.futilityDepth);
+    const int staticValue = prune && wanted ? StaticValue(m_pos) : 0;
     if (prune && m_params.rfpMargin > 0 && depth <= m_params.rfpDepth
         && staticValue - m_params.rfpMargin * depth >= beta)
         return staticValue;
@@ -430,7 +435,7 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     // A flip left out for want of depth is about even on the average: the
     // node is worth at least its static value, as in quiescence.
     int best = -Infinity;
-    if (canFlip && depth < m_params.flipDepth && m_params.flipStand && !pvNode) {
+    if (stand) {
         best = prune ? staticValue : StaticValue(m_pos);
         if (best >= beta)
             return best;
