@@ -174,7 +174,7 @@ std::size_t CEndingTables::Bytes() const
 }
 
 const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, const CChanceRules& rules,
-                                                 int drawPlies)
+                                                 int drawPlies, const std::function<bool()>& expired)
 {
     if (const Table* t = Find(codes, rules, drawPlies))
         return t;
@@ -183,9 +183,12 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
     for (std::size_t i = 0; i < codes.size(); ++i) {
         std::vector<int> sub = codes;
         sub.erase(sub.begin() + static_cast<std::ptrdiff_t>(i));
-        if (BothSides(sub))
-            after[static_cast<std::size_t>(codes[i])] = Build(sub, rules, drawPlies);
+        if (BothSides(sub) && (after[static_cast<std::size_t>(codes[i])] = Build(sub, rules, drawPlies, expired)) == nullptr)
+            return nullptr;
     }
+    // The clock is read every so many positions: a few milliseconds' work.
+    constexpr std::uint32_t CheckEvery = 8192;
+    auto out = [&expired](std::uint32_t done) { return expired && done % CheckEvery == 0 && expired(); };
 
     auto table = std::make_unique<Table>();
     Table& t = *table;
@@ -201,6 +204,8 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
     CChanceBoard& b = placer.board;
     Move moves[MaxMoves];
     for (std::uint32_t idx = 0; idx < n; ++idx) {
+        if (out(idx))
+            return nullptr;
         Bitboard used = 0;
         bool clash = false;
         for (int i = 0; i < k && !clash; ++i) {
@@ -262,9 +267,12 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
     // Backwards one ply at a time: quiet moves are reversible, so the
     // positions before one are its other side's quiet moves taken back.
     std::vector<std::uint32_t> next;
+    std::uint32_t done = 1;
     for (int r = 1; !settled.empty() && (drawPlies <= 0 || r < drawPlies) && r < 65535; ++r) {
         next.clear();
         for (const std::uint32_t idx : settled) {
+            if (out(++done))
+                return nullptr;
             placer.To(idx);
             const bool lost = t.cells[idx].state == Lost;
             const Side mover = static_cast<Side>(1 - (idx & 1));
@@ -331,7 +339,7 @@ std::size_t CEndingTables::Cost(const std::vector<int>& codes, const CChanceRule
 }
 
 bool CEndingTables::Prepare(const CChanceBoard& b, const CChanceRules& rules, int drawPlies, std::size_t maxEntries,
-                            int maxPieces)
+                            int maxPieces, const std::function<bool()>& expired)
 {
     if (!Applies(b, maxPieces))
         return false;
@@ -344,15 +352,13 @@ bool CEndingTables::Prepare(const CChanceBoard& b, const CChanceRules& rules, in
         else
             it = m_tables.erase(it);
     }
-    if (Cost(codes, rules, drawPlies) <= maxEntries) {
-        Build(codes, rules, drawPlies);
-        return true;
-    }
+    if (Cost(codes, rules, drawPlies) <= maxEntries)
+        return Build(codes, rules, drawPlies, expired) != nullptr;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         std::vector<int> sub = codes;
         sub.erase(sub.begin() + static_cast<std::ptrdiff_t>(i));
-        if (BothSides(sub) && Cost(sub, rules, drawPlies) <= maxEntries)
-            Build(sub, rules, drawPlies);
+        if (BothSides(sub) && Cost(sub, rules, drawPlies) <= maxEntries && Build(sub, rules, drawPlies, expired) == nullptr)
+            break;
     }
     return false;
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,10 +42,12 @@ public:
     // Solves the material of b (and the smaller ones it leads to) unless
     // cached; drops tables that b's material can no longer reach. When the
     // tables still to build hold more than maxEntries positions, solves
-    // only what one capture leads to, where that fits. True when b's
-    // material is ready.
+    // only what one capture leads to, where that fits. A build that finds
+    // expired() true gives up and keeps nothing of the table it was on, so
+    // that a move's clock bounds it. True when b's material is ready.
     bool Prepare(const CChanceBoard& b, const CChanceRules& rules, int drawPlies,
-                 std::size_t maxEntries = SIZE_MAX, int maxPieces = MaxPieces);
+                 std::size_t maxEntries = SIZE_MAX, int maxPieces = MaxPieces,
+                 const std::function<bool()>& expired = {});
     // The value of b, counting its no-progress count; false when its
     // material is not in the cache.
     bool Probe(const CChanceBoard& b, const CChanceRules& rules, int drawPlies, EndingValue& out) const;
@@ -57,7 +60,9 @@ private:
     struct Table;
     using Key = std::uint64_t;
     static Key KeyOf(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies);
-    const Table* Build(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies);
+    // Null when expired() stopped it.
+    const Table* Build(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies,
+                       const std::function<bool()>& expired);
     std::size_t Cost(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies) const;
     const Table* Find(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies) const;
 

@@ -45,7 +45,11 @@ bool CChanceSearch::SolvedRoot(SearchResult& result, const std::function<void(co
     if (m_budget.movetimeMs > 0)
         maxEntries = std::min(maxEntries, static_cast<std::size_t>(static_cast<std::int64_t>(m_budget.movetimeMs)
                                                                    * 1000000 / 2 / NsPerEntry));
-    if (!m_endings.Prepare(m_pos, m_rules, m_drawPlies, maxEntries, CEndingTables::MaxPieces + 1))
+    // The move's clock bounds the build too: a slow machine gives it up.
+    const auto expired = [this] {
+        return (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) || m_time.Expired(m_nodes);
+    };
+    if (!m_endings.Prepare(m_pos, m_rules, m_drawPlies, maxEntries, CEndingTables::MaxPieces + 1, expired))
         return false;
     Move moves[MaxMoves];
     const int n = m_pos.GenerateMoves(m_rules, moves, false);

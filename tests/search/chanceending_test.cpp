@@ -9,6 +9,7 @@
 #include "search/chancesearch.h"
 
 #include <random>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -215,6 +216,38 @@ TEST(ChanceEnding, RootAnswersFromTheTable)
     EXPECT_EQ(r.best, (Move{0, 7}));
     EXPECT_EQ(r.score, WinScore - 1);
     EXPECT_EQ(search.Endings().Count(), 1u);
+}
+
+// A build the clock stops keeps no half-solved table, and a later one
+// without a clock gives the full answer.
+TEST(ChanceEnding, AStoppedBuildKeepsNothing)
+{
+    constexpr int Limit = 60;
+    const CChanceRules rules = CChanceRules::For(RuleSet::Duvora);
+    const std::vector<int> codes = {WhiteCode(HorseKind), WhiteCode(PawnKind), HorseKind, PawnKind};
+    const CChanceBoard b = Place(codes, {0, 9, 20, 31}, White, 0);
+    CEndingTables whole;
+    ASSERT_TRUE(whole.Prepare(b, rules, Limit));
+    EndingValue fresh;
+    ASSERT_TRUE(whole.Probe(b, rules, Limit, fresh));
+    for (const int allowed : {0, 3, 40}) {
+        CEndingTables tables;
+        int asked = 0;
+        EXPECT_FALSE(tables.Prepare(b, rules, Limit, SIZE_MAX, CEndingTables::MaxPieces, [&] { return ++asked > allowed; }))
+            << allowed;
+        EndingValue v;
+        EXPECT_FALSE(tables.Probe(b, rules, Limit, v)) << allowed;
+        ASSERT_TRUE(tables.Prepare(b, rules, Limit));
+        ASSERT_TRUE(tables.Probe(b, rules, Limit, v));
+        EXPECT_EQ(std::tie(v.result, v.distance, v.plies), std::tie(fresh.result, fresh.distance, fresh.plies));
+    }
+
+    // Through the search: a clock already run out still gives a move.
+    CChanceSearch search;
+    search.SetHashMiB(1);
+    search.SetDrawRules(Limit, true);
+    const SearchResult r = search.Search(b, {}, {.movetimeMs = 1});
+    EXPECT_TRUE(r.hasMove);
 }
 
 }  // namespace
