@@ -1,6 +1,7 @@
 // The protocol loop of our engines.
 #include "uciserver.h"
 
+#include "../search/chancesearch.h"
 #include "../search/enginefactory.h"
 
 #include <algorithm>
@@ -98,6 +99,8 @@ ThinkerSetup CUciServer::Setup() const
     setup.hashMiB = m_hashMiB;
     setup.drawPlies = m_drawPlies;
     setup.repetition = m_repetition;
+    if (m_engine == "chance")
+        setup.settings = m_chanceSettings;
     return setup;
 }
 
@@ -199,6 +202,18 @@ void CUciServer::SetOption(const std::vector<std::string_view>& words)
     } else if (SameWord(name, "Hash")) {
         if (!ReadNumber(value, m_hashMiB, 1, 1024))
             return bad();
+    } else if (const std::vector<std::string> names = chance::CChanceSearch::ParameterNames();
+               std::find(names.begin(), names.end(), name) != names.end()) {
+        // Unlisted, for tuners: the chance engine's evaluation and search.
+        int number = 0;
+        if (!ReadNumber(value, number, -1000000, 1000000))
+            return bad();
+        const auto it = std::find_if(m_chanceSettings.begin(), m_chanceSettings.end(),
+                                     [&name](const auto& s) { return s.first == name; });
+        if (it != m_chanceSettings.end())
+            it->second = value;
+        else
+            m_chanceSettings.emplace_back(name, value);
     } else {
         Error("unknown option " + name);
         return;

@@ -66,6 +66,8 @@ private:
     int m_drawPlies = 60;
     bool m_repetition = true;
     int m_hashMiB = 64;   // the chance engine's table; the seven's are fixed
+    // The chance engine's parameters by name, as a match's "chance:NAME=VALUE".
+    std::vector<std::pair<std::string, std::string>> m_chanceSettings;
 
     std::optional<ProtocolPosition> m_position;
     std::unique_ptr<CThinker> m_thinker;   // one per game: its tables last the game

@@ -74,6 +74,8 @@ TEST_F(UciServer, BadInputGivesOneErrorLineAndNoMoveUntilAGoodPosition)
         "setoption name Hash value 2048",
         "setoption name Colour value red",
         "setoption Level 1",
+        "setoption name contempt value high",   // a chance parameter takes a whole number
+        "setoption name value.Q value 100",     // no such parameter
         "go movetime soon",
     };
     for (const char* line : bad) {
@@ -98,6 +100,29 @@ TEST_F(UciServer, BadInputGivesOneErrorLineAndNoMoveUntilAGoodPosition)
     const auto move = ParseProtocolAction(lines.back().substr(9));
     ASSERT_TRUE(move) << lines.back();
     EXPECT_TRUE(IsLegalAction(RuleSet::Duvora, p.current, *move)) << lines.back();
+}
+
+// The chance engine's parameters are options too, unlisted, for tuners:
+// one changes the value the search reports; other engines ignore them.
+TEST_F(UciServer, ChanceParametersAreOptions)
+{
+    const auto score = [this] {
+        const auto lines = Send({"position fen X7/2R5/8/4g3 r s1 0 1", "go depth 1"});
+        for (const std::string& l : lines)
+            if (l.rfind("info depth 1 score cp ", 0) == 0)
+                return std::stoi(l.substr(22));
+        ADD_FAILURE() << "no score";
+        return 0;
+    };
+    const int before = score();
+    EXPECT_TRUE(Send({"setoption name tempo value 500"}).empty());
+    EXPECT_LT(score(), before - 300);
+    EXPECT_TRUE(Send({"setoption name tempo value 8"}).empty());
+    EXPECT_EQ(score(), before);
+    EXPECT_TRUE(Send({"setoption name tempo value 500", "setoption name Engine value combined"}).empty());
+    const auto lines = Send({"position fen 8/8/2R5/5g2 b - 0 1", "go depth 1"});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u) << lines.back();
 }
 
 TEST_F(UciServer, AnswersNoneWithoutAPositionOrALegalAction)
