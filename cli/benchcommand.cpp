@@ -74,7 +74,7 @@ int RunChanceBench(RuleSet rules, const std::vector<std::string>& settings)
             const auto [end, ec] = std::from_chars(first, last, value);
             if (eq == std::string::npos || ec != std::errc{} || end != last
                 || !engine.SetParameter(std::string_view(setting).substr(0, eq), value))
-                throw CCliError("bad chance setting '" + setting + "' (NAME=VALUE with a known name and a whole number)");
+                throw CCliError("bad chance setting '" + setting + "' (NAME=VALUE with a known name and a whole number from -2000 to 2000)");
         }
         engine.SearchBestMove(board, false);
         const chance::SearchResult& r = engine.LastResult();

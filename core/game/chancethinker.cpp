@@ -1,5 +1,6 @@
 #include "chancethinker.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -39,7 +40,13 @@ std::unique_ptr<CThinker> CChanceThinker::Make(const ThinkerSetup& setup, std::s
             return nullptr;
         }
         if (!search.SetParameter(name, value)) {
-            error = "engine 'chance' has no setting '" + name + "'";
+            const std::vector<std::string> names = chance::CChanceSearch::ParameterNames();
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                error = "engine 'chance' has no setting '" + name + "'";
+            else
+                error = "setting '" + name + "' of engine 'chance' lies in -"
+                        + std::to_string(chance::CChanceSearch::ParamLimit) + ".."
+                        + std::to_string(chance::CChanceSearch::ParamLimit) + ", got " + text;
             return nullptr;
         }
     }

@@ -206,7 +206,8 @@ void CUciServer::SetOption(const std::vector<std::string_view>& words)
                std::find(names.begin(), names.end(), name) != names.end()) {
         // Unlisted, for tuners: the chance engine's evaluation and search.
         int number = 0;
-        if (!ReadNumber(value, number, -1000000, 1000000))
+        constexpr int limit = chance::CChanceSearch::ParamLimit;
+        if (!ReadNumber(value, number, -limit, limit))
             return bad();
         const auto it = std::find_if(m_chanceSettings.begin(), m_chanceSettings.end(),
                                      [&name](const auto& s) { return s.first == name; });

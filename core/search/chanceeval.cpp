@@ -1,6 +1,7 @@
 #include "chanceeval.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace chance {
@@ -224,7 +225,7 @@ int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams&
     if (drawPlies > 0 && p.drawPull > 0) {
         const int left = drawPlies - b.NoProgress();
         if (left < p.drawPull)
-            v = v * std::max(left, 0) / p.drawPull;
+            v = static_cast<int>(static_cast<std::int64_t>(v) * std::max(left, 0) / p.drawPull);
     }
     return std::clamp(v, -EvalBound, EvalBound);
 }

@@ -109,6 +109,8 @@ void CChanceSearch::SetRules(RuleSet rules)
 
 bool CChanceSearch::SetParameter(std::string_view name, int value)
 {
+    if (value < -ParamLimit || value > ParamLimit)
+        return false;
     if (name == "search.endings") {
         m_useEndings = value != 0;
         return true;
@@ -469,7 +471,7 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
             // A flip after other moves is a late move too, and each of its
             // outcomes a whole search: reduced, searched again if it lifts alpha.
             if (m.IsFlip() && !pvNode && m_params.flipReduce > 0 && !(hasTtMove && m == ttMove))
-                reduction = std::min(m_params.flipReduce, depth - 1);
+                reduction = std::clamp(m_params.flipReduce, 0, depth - 1);
             v = SearchAction(m, depth - reduction, alpha, alpha + 1, ply, false);
             if (reduction > 0 && v > alpha && !m_stopped)
                 v = SearchAction(m, depth, alpha, alpha + 1, ply, false);
@@ -507,7 +509,8 @@ int CChanceSearch::RootPass(int depth, int alpha, int beta)
         } else {
             // Late flips at the root are reduced as below it, and searched
             // again in full when they lift alpha.
-            const int reduction = m.IsFlip() && i >= 2 && depth >= 4 ? std::min(m_params.rootFlipReduce, depth - 2) : 0;
+            const int reduction =
+                m.IsFlip() && i >= 2 && depth >= 4 ? std::clamp(m_params.rootFlipReduce, 0, depth - 2) : 0;
             v = SearchAction(m, depth - reduction, alpha, alpha + 1, 0, false);
             if (reduction > 0 && v > alpha && !m_stopped)
                 v = SearchAction(m, depth, alpha, alpha + 1, 0, false);

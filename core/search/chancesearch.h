@@ -86,7 +86,10 @@ public:
         m_drawPlies = drawPlies;
         m_repetition = repetition;
     }
-    // An evaluation or search parameter by name; false for an unknown name.
+    // An evaluation or search parameter by name; false for an unknown name
+    // or a value outside -ParamLimit..ParamLimit (wider could overflow the
+    // evaluation's sums).
+    static constexpr int ParamLimit = 2000;
     bool SetParameter(std::string_view name, int value);
     static std::vector<std::string> ParameterNames();
     EvalParams& Eval() { return m_eval; }

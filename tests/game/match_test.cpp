@@ -263,6 +263,36 @@ TEST(MatchSpecs, ReadOurEnginesSettingsAndProtocolCommands)
         EXPECT_FALSE(ParsePlayerSpec(bad, error)) << bad;
 }
 
+// A chance setting is a known name with a whole number in range; anything
+// else is refused with a reason before a game starts.
+TEST(MatchSpecs, ChanceSettingsAreCheckedWhenThePlayerIsMade)
+{
+    const struct {
+        const char* name;
+        const char* value;
+        const char* reason;   // null: accepted
+    } cases[] = {
+        {"value.R", "1200", nullptr},
+        {"contempt", "-2000", nullptr},
+        {"search.rootflipreduce", "-3", nullptr},
+        {"value.Q", "100", "no setting 'value.Q'"},
+        {"contempt", "2001", "lies in -2000..2000, got 2001"},
+        {"hidden", "-999999", "lies in -2000..2000, got -999999"},
+        {"contempt", "50x", "needs a whole number"},
+    };
+    for (const auto& c : cases) {
+        ThinkerSetup setup;
+        setup.hashMiB = 1;
+        setup.settings = {{c.name, c.value}};
+        std::string error;
+        const std::unique_ptr<CThinker> thinker = MakeThinker("chance", setup, error);
+        EXPECT_EQ(thinker != nullptr, c.reason == nullptr) << c.name << "=" << c.value;
+        if (c.reason != nullptr) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -76,6 +76,7 @@ TEST_F(UciServer, BadInputGivesOneErrorLineAndNoMoveUntilAGoodPosition)
         "setoption Level 1",
         "setoption name contempt value high",   // a chance parameter takes a whole number
         "setoption name value.Q value 100",     // no such parameter
+        "setoption name contempt value 2001",   // out of the parameters' range
         "go movetime soon",
     };
     for (const char* line : bad) {
