@@ -40,8 +40,7 @@ std::unique_ptr<CThinker> CChanceThinker::Make(const ThinkerSetup& setup, std::s
             return nullptr;
         }
         if (!search.SetParameter(name, value)) {
-            const std::vector<std::string> names = chance::CChanceSearch::ParameterNames();
-            if (std::find(names.begin(), names.end(), name) == names.end())
+            if (!chance::CChanceSearch::IsParameter(name))
                 error = "engine 'chance' has no setting '" + name + "'";
             else
                 error = "setting '" + name + "' of engine 'chance' lies in -"

@@ -202,8 +202,7 @@ void CUciServer::SetOption(const std::vector<std::string_view>& words)
     } else if (SameWord(name, "Hash")) {
         if (!ReadNumber(value, m_hashMiB, 1, 1024))
             return bad();
-    } else if (const std::vector<std::string> names = chance::CChanceSearch::ParameterNames();
-               std::find(names.begin(), names.end(), name) != names.end()) {
+    } else if (chance::CChanceSearch::IsParameter(name)) {
         // Unlisted, for tuners: the chance engine's evaluation and search.
         int number = 0;
         constexpr int limit = chance::CChanceSearch::ParamLimit;

@@ -136,6 +136,12 @@ std::vector<std::string> CChanceSearch::ParameterNames()
     return names;
 }
 
+bool CChanceSearch::IsParameter(std::string_view name)
+{
+    const std::vector<std::string> names = ParameterNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 void CChanceSearch::NewGame()
 {
     m_table.Clear();

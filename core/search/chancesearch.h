@@ -92,6 +92,7 @@ public:
     static constexpr int ParamLimit = 2000;
     bool SetParameter(std::string_view name, int value);
     static std::vector<std::string> ParameterNames();
+    static bool IsParameter(std::string_view name);
     EvalParams& Eval() { return m_eval; }
     SearchParams& Params() { return m_params; }
     void SetHashMiB(std::size_t mib) { m_table.Resize(mib); }
