@@ -53,23 +53,37 @@ EvalParams EvalParams::For(RuleSet rules)
         SetKinds(p.danger, {12, 10, 8, 6, 6, 6, 4});
         SetKinds(p.immune, {160, 80, 40, 10, 10, 30, 0});
         SetKinds(p.mobility, {4, 4, 4, 4, 4, 3, 2});
-    } else {
-        SetKinds(p.value, {460, 420, 330, 480, 1000, 470, 110});
-        SetKinds(p.prey, {8, 8, 8, 6, 6, 6, 10});
-        SetKinds(p.danger, {10, 8, 8, 6, 6, 6, 4});
-        SetKinds(p.immune, {120, 60, 30, 20, 20, 20, 0});
-        SetKinds(p.mobility, {4, 4, 4, 5, 3, 3, 2});
+        p.hiddenPct = 70;
+        p.hangPct = 70;
+        p.defendedPct = 30;
+        p.threatPct = 8;
+        p.trappedPct = 40;
+        p.protect = 6;
+        p.screen = 10;
+        p.chase = 12;
+        p.drawPull = 16;
+        p.tempo = 8;
+        return p;
     }
-    p.hiddenPct = 70;
-    p.hangPct = 70;
-    p.defendedPct = 30;
-    p.threatPct = 8;
-    p.trappedPct = 40;
-    p.protect = 6;
-    p.screen = 10;
-    p.chase = 12;
-    p.drawPull = 16;
-    p.tempo = 8;
+    // Fitted to the results of saved games (logistic fit of the static
+    // value, README): long-range Cars and Horses that take everything make
+    // mobility and the Canon's targets worth far more than under the Taiwan
+    // rules, and the pull toward a draw covers the whole no-progress count.
+    SetKinds(p.value, {389, 413, 190, 413, 1375, 273, 127});
+    SetKinds(p.prey, {-20, 36, 41, 20, 14, 45, 78});
+    SetKinds(p.danger, {-49, 43, 18, 20, 21, 28, 14});
+    SetKinds(p.immune, {696, 1909, 30, 20, 20, 20, 0});
+    SetKinds(p.mobility, {45, 63, 56, 113, 114, 10, 14});
+    p.hiddenPct = 108;
+    p.hangPct = 116;
+    p.defendedPct = 46;
+    p.threatPct = 14;
+    p.trappedPct = 45;
+    p.protect = 97;
+    p.screen = 180;
+    p.chase = 2;
+    p.drawPull = 63;
+    p.tempo = 1;
     return p;
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/publicposition.h"
 #include "game/uciserver.h"
+#include "search/chanceeval.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,8 @@ TEST_F(UciServer, ChanceParametersAreOptions)
     const int before = score();
     EXPECT_TRUE(Send({"setoption name tempo value 500"}).empty());
     EXPECT_LT(score(), before - 300);
-    EXPECT_TRUE(Send({"setoption name tempo value 8"}).empty());
+    const std::string tempo = std::to_string(chance::EvalParams::For(RuleSet::Duvora).tempo);
+    EXPECT_TRUE(Send({("setoption name tempo value " + tempo).c_str()}).empty());
     EXPECT_EQ(score(), before);
     EXPECT_TRUE(Send({"setoption name tempo value 500", "setoption name Engine value combined"}).empty());
     const auto lines = Send({"position fen 8/8/2R5/5g2 b - 0 1", "go depth 1"});
