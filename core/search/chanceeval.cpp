@@ -1,6 +1,7 @@
 #include "chanceeval.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 
@@ -41,6 +42,16 @@ void SetKinds(int (&to)[8], std::initializer_list<int> kinds)
         to[k++] = v;
 }
 
+// In the order of Scalars: hidden, hang, defended, threat, trapped,
+// protect, screen, chase, drawpull, tempo.
+void SetScalars(EvalParams& p, std::initializer_list<int> values)
+{
+    assert(values.size() == std::size(Scalars));
+    const int* v = values.begin();
+    for (const NamedScalar& s : Scalars)
+        p.*s.field = *v++;
+}
+
 }  // namespace
 
 EvalParams EvalParams::For(RuleSet rules)
@@ -53,16 +64,7 @@ EvalParams EvalParams::For(RuleSet rules)
         SetKinds(p.danger, {12, 10, 8, 6, 6, 6, 4});
         SetKinds(p.immune, {160, 80, 40, 10, 10, 30, 0});
         SetKinds(p.mobility, {4, 4, 4, 4, 4, 3, 2});
-        p.hiddenPct = 70;
-        p.hangPct = 70;
-        p.defendedPct = 30;
-        p.threatPct = 8;
-        p.trappedPct = 40;
-        p.protect = 6;
-        p.screen = 10;
-        p.chase = 12;
-        p.drawPull = 16;
-        p.tempo = 8;
+        SetScalars(p, {70, 70, 30, 8, 40, 6, 10, 12, 16, 8});
         return p;
     }
     // Fitted to the results of saved games (logistic fit of the static
@@ -74,16 +76,7 @@ EvalParams EvalParams::For(RuleSet rules)
     SetKinds(p.danger, {-49, 43, 18, 20, 21, 28, 14});
     SetKinds(p.immune, {696, 1909, 30, 20, 20, 20, 0});
     SetKinds(p.mobility, {45, 63, 56, 113, 114, 10, 14});
-    p.hiddenPct = 108;
-    p.hangPct = 116;
-    p.defendedPct = 46;
-    p.threatPct = 14;
-    p.trappedPct = 45;
-    p.protect = 97;
-    p.screen = 180;
-    p.chase = 2;
-    p.drawPull = 63;
-    p.tempo = 1;
+    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 63, 1});
     return p;
 }
 
