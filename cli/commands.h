@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SelfplayOptions {
     int games = 1;
@@ -45,8 +46,19 @@ struct MatchCliOptions {
     std::string sprt;        // "ELO0,ELO1"
 };
 
+// tune: the chance evaluation's table fitted to the results of saved games.
+struct TuneCliOptions {
+    std::vector<std::string> folders;   // of .dvg games played to their end
+    std::string rules = "duvora";
+    int skip = 4;         // positions before this many actions are left out
+    int passes = 8;
+    int holdOut = 4;      // every this-th game checks the fit instead (0: none)
+    int drawPlies = 60;
+};
+
 int RunSelfplay(const SelfplayOptions& options);
 int RunMatchCommand(const MatchCliOptions& options);
 // uci: the engine protocol on standard input and output.
 int RunUci(const std::string& rules);
 int RunPlay(const PlayOptions& options);
+int RunTune(const TuneCliOptions& options);

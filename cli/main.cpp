@@ -120,6 +120,15 @@ int main(int argc, char** argv)
     match->add_option("--save", matchOptions.save, "folder to write every game to as a .dvg file");
     match->add_option("--sprt", matchOptions.sprt, "ELO0,ELO1: sequential test, stops once decided");
 
+    TuneCliOptions tuneOptions;
+    auto* tune = app.add_subcommand("tune", "the chance evaluation fitted to the results of saved games");
+    tune->add_option("folders", tuneOptions.folders, "folders of .dvg games played to their end")->required();
+    tune->add_option("--rules", tuneOptions.rules, RulesHelp);
+    tune->add_option("--skip", tuneOptions.skip, "leave out the positions before this many actions (default 4)");
+    tune->add_option("--passes", tuneOptions.passes, "passes over the parameters, 1..100 (default 8)");
+    tune->add_option("--hold-out", tuneOptions.holdOut, "every this-th game checks the fit instead (default 4, 0 none)");
+    tune->add_option("--draw-plies", tuneOptions.drawPlies, "the no-progress limit of the games (default 60)");
+
     std::string uciRules = "duvora";
     auto* uci = app.add_subcommand("uci", "the engine protocol on standard input and output");
     uci->add_option("--rules", uciRules, "default of the Rules option: duvora or tcga");
@@ -135,6 +144,8 @@ int main(int argc, char** argv)
             return RunMatchCommand(matchOptions);
         if (*uci)
             return RunUci(uciRules);
+        if (*tune)
+            return RunTune(tuneOptions);
         if (*selfplay)
             return RunSelfplay(selfplayOptions);
         if (*play)
