@@ -300,6 +300,44 @@ TEST_F(GameCommands, MatchPlaysOurProgramOverTheProtocol)
     EXPECT_NE(r.err.find("games 4/4"), std::string::npos);
 }
 
+// The fit reads what match --save wrote; a broken game file is named, not
+// skipped, and nothing is printed on stdout then.
+TEST_F(GameCommands, TuneFitsSavedGamesAndNamesABadOne)
+{
+    const fs::path games = m_dir / "games";
+    const CliRun played = RunGameCli("match --a combined/0 --b alphabeta/0 --games 8 --seed 4 --depth 1 --save "
+        + games.string());
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+
+    const CliRun r = RunGameCli("tune " + games.string() + " --passes 2");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    const json fit = json::parse(r.lines[0]);
+    EXPECT_EQ(fit["games"], 8);
+    EXPECT_GT(fit["positions"].get<int>(), 0);
+    EXPECT_GT(fit["held_out_positions"].get<int>(), 0);
+    EXPECT_LE(fit["error_after"].get<double>(), fit["error_before"].get<double>());
+    // The settings string is what match takes after "chance:".
+    const std::string settings = fit["settings"];
+    EXPECT_NE(settings.find("value.R=" + std::to_string(fit["params"]["value.R"].get<int>())), std::string::npos);
+    const CliRun check = RunGameCli("match --a \"chance:" + settings + "\" --b combined/0 --games 2 --seed 1 --nodes 200 --max-plies 8");
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+
+    std::ofstream(games / "game-0009.dvg") << "Duvora-Game: 1\nnot a game\n";
+    const CliRun bad = RunGameCli("tune " + games.string());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.lines.empty());
+    EXPECT_NE(bad.err.find("game-0009.dvg:"), std::string::npos) << bad.err;
+
+    for (const std::string& args : {"tune " + (m_dir / "nosuch").string(), "tune " + m_dir.string() + " --rules chess",
+                                   "tune " + games.string() + " --passes 0", "tune " + games.string() + " --skip -1",
+                                   "tune " + (m_dir / "empty").string()}) {
+        SCOPED_TRACE(args);
+        fs::create_directories(m_dir / "empty");
+        ExpectBadInput(RunGameCli(args));
+    }
+}
+
 TEST_F(GameCommands, MatchRefusesBadOptions)
 {
     const std::string cases[] = {
