@@ -26,15 +26,19 @@ int RunTune(const TuneCliOptions& options)
         throw CCliError("--passes must be 1..100");
     if (options.holdOut < 0)
         throw CCliError("--hold-out must be 0 or more");
+    if (options.drawPlies < 0)
+        throw CCliError("--draw-plies must be 0 or more");
 
     std::vector<fs::path> files;
     for (const std::string& folder : options.folders) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec))
             throw CCliError("there is no folder " + folder);
-        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".dvg")
-                files.push_back(e.path());
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".dvg")
+                files.push_back(it->path());
+        if (ec)
+            throw CCliError("cannot read the folder " + folder + ": " + ec.message());
     }
     std::sort(files.begin(), files.end());
     if (files.empty())

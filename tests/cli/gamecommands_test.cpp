@@ -330,7 +330,7 @@ TEST_F(GameCommands, TuneFitsSavedGamesAndNamesABadOne)
     EXPECT_NE(bad.err.find("game-0009.dvg:"), std::string::npos) << bad.err;
 
     for (const std::string& args : {"tune " + (m_dir / "nosuch").string(), "tune " + m_dir.string() + " --rules chess",
-                                   "tune " + games.string() + " --passes 0", "tune " + games.string() + " --skip -1",
+                                   "tune " + games.string() + " --passes 0", "tune " + games.string() + " --skip -1", "tune " + games.string() + " --draw-plies -1",
                                    "tune " + (m_dir / "empty").string()}) {
         SCOPED_TRACE(args);
         fs::create_directories(m_dir / "empty");
