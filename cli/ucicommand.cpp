@@ -13,6 +13,9 @@ int RunUci(const std::string& rules)
     if (!ruleSet)
         throw CCliError("--rules must be duvora or tcga, got '" + rules + "'");
     std::ios::sync_with_stdio(false);
+    // The search thread writes its answers; reading must not flush the same
+    // stream from this thread (a tied cin does), or a line comes out twice.
+    std::cin.tie(nullptr);
     CUciServer server([](const std::string& line) { std::cout << line << '\n' << std::flush; });
     if (*ruleSet != RuleSet::Duvora)
         server.Handle("setoption name Rules value " + rules);
