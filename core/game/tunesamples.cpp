@@ -1,8 +1,10 @@
 #include "tunesamples.h"
 
+#include "replay.h"
 #include "search/chanceengine.h"
 
 #include <cstddef>
+#include <string>
 
 bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<chance::TuneSample>& samples,
                     std::string& error)
@@ -11,29 +13,30 @@ bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<c
         error = "the game is of other rules";
         return false;
     }
+    // The side that played each action, from the deal's colours and the
+    // first flip's; the turns alternate from there, swaps left out.
+    const std::vector<Side> acting = ActingSides(game.log);
     std::vector<LoggedAction> actions;
-    for (const LoggedAction& a : game.log.Entries())
-        if (a.IsAction())
-            actions.push_back(a);
-    // A flip may show a piece of either colour; a move tells its side, and
-    // the turns alternate from there.
-    std::size_t firstMove = actions.size();
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        if (actions[i].kind == LoggedAction::Move) {
-            firstMove = i;
-            break;
+    std::vector<Side> sides;
+    for (std::size_t i = 0; i < game.log.Entries().size(); ++i)
+        if (game.log.Entries()[i].IsAction()) {
+            actions.push_back(game.log.Entries()[i]);
+            sides.push_back(acting[i]);
         }
-    if (firstMove == actions.size()) {
-        error = "no piece was moved, so the turns cannot be told";
+    if (actions.empty()) {
+        error = "the game has no action";
         return false;
     }
-    const Side moverOfFirst = actions[firstMove].PieceSide();
-    const Side first = firstMove % 2 == 0 ? moverOfFirst : 1 - moverOfFirst;
+    const Side first = sides[0];
 
     const chance::CChanceRules chanceRules = chance::CChanceRules::For(rules);
     chance::CChanceBoard board = CChanceEngine::ChanceBoardOf(game.log.Deal().board, first, 0);
     std::vector<chance::TuneSample> positions;
     for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (sides[i] != board.ToMove()) {
+            error = "the turns do not alternate at action " + std::to_string(i + 1);
+            return false;
+        }
         if (static_cast<int>(i) >= skip)
             positions.push_back({board, 0.5f});
         const LoggedAction& a = actions[i];

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-// False with a reason, adding nothing, for a game of other rules or one
-// whose turns cannot be told (no move of a piece at all).
+// False with a reason, adding nothing, for a game of other rules, one with
+// no action, or one whose turns do not alternate.
 bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<chance::TuneSample>& samples,
                     std::string& error);

@@ -56,20 +56,35 @@ TEST(TuneSamples, LabelEveryPositionWithTheRunnersResult)
     EXPECT_TRUE(decided) << "the fixture needs a decided game";
 }
 
-TEST(TuneSamples, RefuseGamesThatCannotBeLabelled)
+// A game of flips only still tells its turns: the first flip gives its
+// player the colour, as the runner plays it.
+TEST(TuneSamples, FlipsOnlyGameTakesItsColoursFromTheFirstFlip)
 {
     MatchOptions options;
     options.games = 2;
     options.seed = 5;
-    options.maxPlies = 2;   // flips only: whose turn it was is unknown
+    options.maxPlies = 2;
     const auto games = RunMatch(options, [](int) { return FastEngine("combined"); }, {});
-    const GameFile flipsOnly = Reopened(games[0].result.log);
+    for (const MatchGameRecord& g : games) {
+        const GameFile flipsOnly = Reopened(g.result.log);
+        std::vector<chance::TuneSample> samples;
+        std::string error;
+        ASSERT_TRUE(AddTuneSamples(flipsOnly, RuleSet::Duvora, 0, samples, error)) << error;
+        ASSERT_EQ(samples.size(), 2u);
+        EXPECT_EQ(samples[0].board.ToMove(), g.result.firstColour);
+        EXPECT_EQ(samples[1].board.ToMove(), 1 - g.result.firstColour);
+        EXPECT_EQ(samples[0].result, 0.5f);
+    }
+}
+
+TEST(TuneSamples, RefuseGamesOfOtherRules)
+{
+    MatchOptions options;
+    options.games = 2;
+    options.seed = 5;
+    options.maxPlies = 60;
     std::vector<chance::TuneSample> samples;
     std::string error;
-    EXPECT_FALSE(AddTuneSamples(flipsOnly, RuleSet::Duvora, 0, samples, error));
-    EXPECT_NE(error.find("turns"), std::string::npos) << error;
-
-    options.maxPlies = 60;
     const GameFile played = Reopened(RunMatch(options, [](int) { return FastEngine("combined"); }, {})[0].result.log);
     EXPECT_FALSE(AddTuneSamples(played, RuleSet::Tcga, 0, samples, error));
     EXPECT_NE(error.find("rules"), std::string::npos) << error;
