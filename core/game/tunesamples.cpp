@@ -4,7 +4,6 @@
 #include "search/chanceengine.h"
 
 #include <cstddef>
-#include <string>
 
 bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<chance::TuneSample>& samples,
                     std::string& error)
@@ -13,30 +12,26 @@ bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<c
         error = "the game is of other rules";
         return false;
     }
-    // The side that played each action, from the deal's colours and the
-    // first flip's; the turns alternate from there, swaps left out.
+    // The first action's side, from the deal's colours and the colour a
+    // first flip gives; the turns alternate from there, swaps left out.
     const std::vector<Side> acting = ActingSides(game.log);
     std::vector<LoggedAction> actions;
-    std::vector<Side> sides;
+    Side first = Black;
     for (std::size_t i = 0; i < game.log.Entries().size(); ++i)
         if (game.log.Entries()[i].IsAction()) {
+            if (actions.empty())
+                first = acting[i];
             actions.push_back(game.log.Entries()[i]);
-            sides.push_back(acting[i]);
         }
     if (actions.empty()) {
         error = "the game has no action";
         return false;
     }
-    const Side first = sides[0];
 
     const chance::CChanceRules chanceRules = chance::CChanceRules::For(rules);
     chance::CChanceBoard board = CChanceEngine::ChanceBoardOf(game.log.Deal().board, first, 0);
     std::vector<chance::TuneSample> positions;
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (sides[i] != board.ToMove()) {
-            error = "the turns do not alternate at action " + std::to_string(i + 1);
-            return false;
-        }
         if (static_cast<int>(i) >= skip)
             positions.push_back({board, 0.5f});
         const LoggedAction& a = actions[i];

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-// False with a reason, adding nothing, for a game of other rules, one with
-// no action, or one whose turns do not alternate.
+// False with a reason, adding nothing, for a game of other rules or one
+// with no action.
 bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<chance::TuneSample>& samples,
                     std::string& error);
