@@ -3,6 +3,7 @@
 #include "replay.h"
 #include "search/chanceengine.h"
 
+#include <algorithm>
 #include <cstddef>
 
 bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<chance::TuneSample>& samples,
@@ -14,27 +15,23 @@ bool AddTuneSamples(const GameFile& game, RuleSet rules, int skip, std::vector<c
     }
     // The first action's side, from the deal's colours and the colour a
     // first flip gives; the turns alternate from there, swaps left out.
-    const std::vector<Side> acting = ActingSides(game.log);
-    std::vector<LoggedAction> actions;
-    Side first = Black;
-    for (std::size_t i = 0; i < game.log.Entries().size(); ++i)
-        if (game.log.Entries()[i].IsAction()) {
-            if (actions.empty())
-                first = acting[i];
-            actions.push_back(game.log.Entries()[i]);
-        }
-    if (actions.empty()) {
+    const std::vector<LoggedAction>& entries = game.log.Entries();
+    const auto firstAction = std::find_if(entries.begin(), entries.end(), [](const LoggedAction& e) { return e.IsAction(); });
+    if (firstAction == entries.end()) {
         error = "the game has no action";
         return false;
     }
+    const Side first = ActingSides(game.log)[static_cast<std::size_t>(firstAction - entries.begin())];
 
     const chance::CChanceRules chanceRules = chance::CChanceRules::For(rules);
     chance::CChanceBoard board = CChanceEngine::ChanceBoardOf(game.log.Deal().board, first, 0);
     std::vector<chance::TuneSample> positions;
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (static_cast<int>(i) >= skip)
+    int played = 0;
+    for (const LoggedAction& a : entries) {
+        if (!a.IsAction())
+            continue;
+        if (played++ >= skip)
             positions.push_back({board, 0.5f});
-        const LoggedAction& a = actions[i];
         const int from = SquareIndex(a.fromCol, a.fromRow);
         chance::Undo u;
         if (a.kind == LoggedAction::Flip)
