@@ -124,6 +124,10 @@ bool CUciServer::Handle(std::string_view line)
         Write("option name Hash type spin default 64 min 1 max 1024");
         Write("uciok");
     } else if (command == "isready") {
+        // The engine and its table are made here, not at the next go, so
+        // that the first search keeps its time.
+        if (!m_thinker)
+            MakeEngine();
         Write("readyok");
     } else if (command == "ucinewgame") {
         if (Searching()) {
@@ -218,14 +222,20 @@ void CUciServer::SetOption(const std::vector<std::string_view>& words)
         Error("unknown option " + name);
         return;
     }
-    // The engine is made again with the new settings at the next search.
+    // The engine is made again with the new settings at isready or the next
+    // search.
     m_thinker.reset();
+    if (SameWord(name, "Hash") && MakeEngine() && !m_thinker->Ignored().empty())
+        Write("info string engine " + m_engine + " has no sized table; Hash is ignored");
+}
+
+bool CUciServer::MakeEngine()
+{
     std::string error;
-    if (SameWord(name, "Hash")) {
-        const std::unique_ptr<CThinker> probe = MakeThinker(m_engine, Setup(), error);
-        if (probe && !probe->Ignored().empty())
-            Write("info string engine " + m_engine + " has no sized table; Hash is ignored");
-    }
+    m_thinker = MakeThinker(m_engine, Setup(), error);
+    if (!m_thinker)
+        Error(error);
+    return m_thinker != nullptr;
 }
 
 void CUciServer::Go(const std::vector<std::string_view>& words)
@@ -268,14 +278,9 @@ void CUciServer::Go(const std::vector<std::string_view>& words)
     if ((limits.infinite || limits.nodes > 0) && limits.baseDepth == 0 && m_limits.maxBaseDepth < 10)
         limits.baseDepth = m_limits.maxBaseDepth;
 
-    if (!m_thinker) {
-        std::string error;
-        m_thinker = MakeThinker(m_engine, Setup(), error);
-        if (!m_thinker) {
-            Error(error);
-            Write("bestmove (none)");
-            return;
-        }
+    if (!m_thinker && !MakeEngine()) {
+        Write("bestmove (none)");
+        return;
     }
     {
         std::lock_guard lock(m_mutex);

@@ -54,6 +54,9 @@ private:
     // one runs.
     bool Searching();
     ThinkerSetup Setup() const;
+    // m_thinker made afresh from the options; false, with an error line, when
+    // they do not make one.
+    bool MakeEngine();
 
     std::function<void(const std::string&)> m_write;
     UciServerLimits m_limits;
