@@ -47,6 +47,7 @@ constexpr NamedSearchParam SearchParamNames[] = {
     {"search.lmrlog", &SearchParams::lmrLog},
     {"search.flipreduce", &SearchParams::flipReduce},
     {"search.rootflipreduce", &SearchParams::rootFlipReduce},
+    {"search.flipcost", &SearchParams::flipCost},
 };
 
 // ln(depth) ln(index), in hundredths of a ply.
@@ -295,8 +296,12 @@ int CChanceSearch::Chance(int sq, int depth, int alpha, int beta, int ply)
 
 int CChanceSearch::SearchAction(Move m, int depth, int alpha, int beta, int ply, bool pvNode)
 {
-    if (m.IsFlip())
-        return Chance(m.from, depth - 1, alpha, beta, ply + 1);
+    if (m.IsFlip()) {
+        // A flip's outcomes are valued within +-ChanceBound, so the cost
+        // never touches a win score.
+        const int cost = m_params.flipCost;
+        return Chance(m.from, depth - 1, alpha + cost, beta + cost, ply + 1) - cost;
+    }
     Undo u;
     m_pos.MakeMove(m, u);
     m_keys.push_back(m_pos.Key());

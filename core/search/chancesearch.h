@@ -51,6 +51,7 @@ struct SearchParams {
     int flipReduce = 1;     // plies a flip below the root that is not the first move is reduced by (0: off)
     int rootFlipReduce = 2; // the same for the root's flips after its first two moves
     int lmrLog = 200;        // late-move reductions log(depth) log(index) * 100 / this (0: the fixed 1 or 2)
+    int flipCost = 0;       // taken from every flip's expectation, for the side that flips
 };
 
 struct IterationInfo {

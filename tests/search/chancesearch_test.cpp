@@ -144,8 +144,8 @@ TEST(ChanceBoard, MakeUnmakeKeepsKeysAndBoards)
 
 // A plain expectimax with the engine's rules and evaluation: every move,
 // every flip at every square, each flip the count-weighted mean of its
-// outcomes.
-int Expectimax(CChanceBoard& b, const CChanceRules& rules, const EvalParams& eval, int depth, int ply)
+// outcomes less the flip cost.
+int Expectimax(CChanceBoard& b, const CChanceRules& rules, const EvalParams& eval, int flipCost, int depth, int ply)
 {
     if (b.HasNothingLeft(b.ToMove()))
         return -WinScore + ply;
@@ -157,7 +157,7 @@ int Expectimax(CChanceBoard& b, const CChanceRules& rules, const EvalParams& eva
     for (int i = 0; i < n; ++i) {
         Undo u;
         b.MakeMove(list[i], u);
-        best = std::max(best, -Expectimax(b, rules, eval, depth - 1, ply + 1));
+        best = std::max(best, -Expectimax(b, rules, eval, flipCost, depth - 1, ply + 1));
         b.UnmakeMove(list[i], u);
     }
     if (b.PoolTotal() > 0)
@@ -170,20 +170,21 @@ int Expectimax(CChanceBoard& b, const CChanceRules& rules, const EvalParams& eva
                     continue;
                 Undo u;
                 b.MakeFlip(sq, code, u);
-                const int v = -Expectimax(b, rules, eval, depth - 1, ply + 1);
+                const int v = -Expectimax(b, rules, eval, flipCost, depth - 1, ply + 1);
                 b.UnmakeFlip(sq, u);
                 sum += static_cast<std::int64_t>(count) * std::clamp(v, -ChanceBound, ChanceBound);
             }
             const std::int64_t total = b.PoolTotal();
             const std::int64_t mean = sum >= 0 ? sum / total : -((-sum + total - 1) / total);
-            best = std::max(best, static_cast<int>(mean));
+            best = std::max(best, static_cast<int>(mean) - flipCost);
         }
     return n == 0 && b.PoolTotal() == 0 ? -WinScore + ply : best;
 }
 
 // With the search's shortcuts that change values turned off (reductions,
 // quiescence, the flip squares left out below the root), alpha-beta with
-// Star1 cuts gives exactly the expectimax value.
+// Star1 cuts gives exactly the expectimax value, with or without a cost
+// on each flip.
 TEST(ChanceSearch, FlipValuesMatchPlainExpectimax)
 {
     struct Case {
@@ -198,24 +199,26 @@ TEST(ChanceSearch, FlipValuesMatchPlainExpectimax)
     };
     for (RuleSet rules : {RuleSet::Duvora, RuleSet::Tcga})
         for (const Case& c : cases)
-            for (int depth = 1; depth <= 4; ++depth) {
-                CChanceSearch search;
-                search.SetRules(rules);
-                search.SetHashMiB(1);
-                search.SetDrawRules(0, false);
-                for (auto [name, value] : {std::pair{"search.lmr", 0}, {"search.quiescence", 0}, {"search.flipdepth", 1},
-                                           {"search.flipsquares", 32}, {"search.flipreduce", 0},
-                                           {"search.rootflipreduce", 0}, {"search.rfp", 0}, {"search.futility", 0},
-                                           {"search.null", 0}})
-                    ASSERT_TRUE(search.SetParameter(name, value)) << name;
-                CChanceBoard b = BoardOf(c.board, c.toMove);
-                const SearchResult r = search.Search(b, {}, {.depth = depth});
-                CChanceBoard copy = b;
-                const int expected =
-                    Expectimax(copy, CChanceRules::For(rules), EvalParams::For(rules), depth, 0);
-                EXPECT_EQ(r.score, expected) << c.board << " depth " << depth << " rules " << RuleSetName(rules);
-                EXPECT_EQ(r.depth, depth);
-            }
+            for (int flipCost : {0, 37})
+                for (int depth = 1; depth <= 4; ++depth) {
+                    CChanceSearch search;
+                    search.SetRules(rules);
+                    search.SetHashMiB(1);
+                    search.SetDrawRules(0, false);
+                    for (auto [name, value] :
+                         {std::pair{"search.lmr", 0}, {"search.quiescence", 0}, {"search.flipdepth", 1},
+                          {"search.flipsquares", 32}, {"search.flipreduce", 0}, {"search.rootflipreduce", 0},
+                          {"search.rfp", 0}, {"search.futility", 0}, {"search.null", 0}, {"search.flipcost", flipCost}})
+                        ASSERT_TRUE(search.SetParameter(name, value)) << name;
+                    CChanceBoard b = BoardOf(c.board, c.toMove);
+                    const SearchResult r = search.Search(b, {}, {.depth = depth});
+                    CChanceBoard copy = b;
+                    const int expected =
+                        Expectimax(copy, CChanceRules::For(rules), EvalParams::For(rules), flipCost, depth, 0);
+                    EXPECT_EQ(r.score, expected) << c.board << " depth " << depth << " rules " << RuleSetName(rules)
+                                                 << " flip cost " << flipCost;
+                    EXPECT_EQ(r.depth, depth);
+                }
 }
 
 // Another placement of the same hidden pieces gives the same answer.
