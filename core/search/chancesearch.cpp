@@ -107,11 +107,9 @@ void CChanceSearch::SetRules(RuleSet rules)
     // and reach deeper; under the Taiwan rules they lost to flips from 5.
     // Under our rules a flip beside one's own pieces often hands the other
     // side a capture the search's expectation underrates: a cost on every
-    // flip, no static stand for a node that may flip, and a dearer draw won
-    // more paired games (README).
+    // flip and a dearer draw won more paired games (README).
     const bool tcga = rules == RuleSet::Tcga;
     m_params.flipDepth = tcga ? 5 : 6;
-    m_params.flipStand = tcga ? 1 : 0;
     m_params.flipCost = tcga ? 0 : 50;
     m_params.contempt = tcga ? 50 : 200;
 }
@@ -453,11 +451,11 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     const bool futile = prune && m_params.futility > 0 && depth <= m_params.futilityDepth
                         && staticValue + m_params.futility * depth <= alpha;
 
-    // A flip left out for want of depth is about even on the average: the
-    // node is worth at least its static value, as in quiescence.
+    // A flip left out for want of depth is about even on the average, less
+    // what a flip costs: the node is worth at least that, as in quiescence.
     int best = -Infinity;
     if (stand) {
-        best = prune ? staticValue : StaticValue(m_pos);
+        best = (prune ? staticValue : StaticValue(m_pos)) - m_params.flipCost;
         if (best >= beta)
             return best;
     }

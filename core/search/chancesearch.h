@@ -39,7 +39,7 @@ struct SearchParams {
     int quiescence = 1;     // capture-only quiescence (else the static value at depth 0)
     int flipDepth = 6;      // least remaining depth at which a node below the root flips (5 under the Taiwan rules)
     int flipSquares = 1;    // squares a node below the root flips at
-    int flipStand = 0;      // 1: where a node may flip but has too little depth to, it may stand at its static value (1 tcga)
+    int flipStand = 1;      // a node that may flip but lacks the depth may stand at its static value less the flip cost
     int aspiration = 40;    // half width of the root window from depth 4 on
     int contempt = 200;     // a draw costs the root's side this much (50 tcga)
     int nullMove = 0;       // null-move reduction (0: off); more from depth 8 on
