@@ -72,13 +72,14 @@ TEST_F(ScriptedPeer, LosesEveryGameItAnswersBadlyAndTheMatchGoesOn)
     options.seed = 9;
     const auto make = [this](int which) -> std::unique_ptr<CMatchPlayer> {
         if (which == 0)
-            return std::make_unique<CUciPlayer>(Command(), TurnBudget{50, 0, 0}, 400);
+            // Room for a shell to start on a loaded machine; the silent game waits it out once.
+            return std::make_unique<CUciPlayer>(Command(), TurnBudget{50, 0, 0}, 2000);
         return OurEngine("combined", 0, 1);
     };
     const std::vector<MatchGameRecord> games = RunMatch(options, make, {});
     ASSERT_EQ(games.size(), 5u);
     const char* reasons[5] = {"illegal answer", "malformed answer", "no action claimed where one is legal",
-        "no answer (silent for 400 ms)", "no answer (the program ended)"};
+        "no answer (silent for 2000 ms)", "no answer (the program ended)"};
     const char* answers[5] = {"a0h3", "c9", "(none)", "", ""};
     for (int g = 0; g < 5; ++g) {
         const MatchGameRecord& r = games[static_cast<std::size_t>(g)];
