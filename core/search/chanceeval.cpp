@@ -70,14 +70,13 @@ EvalParams EvalParams::For(RuleSet rules)
     // Fitted to the results of saved games (logistic fit of the static
     // value, README): long-range Cars and Horses that take everything make
     // mobility and the Canon's targets worth far more than under the Taiwan
-    // rules. The pull toward a draw was fitted at 63 plies; 40, tried by
-    // match with the search's flip cost, keeps the score whole longer.
+    // rules, and the pull toward a draw covers the whole no-progress count.
     SetKinds(p.value, {389, 413, 190, 413, 1375, 273, 127});
     SetKinds(p.prey, {-20, 36, 41, 20, 14, 45, 78});
     SetKinds(p.danger, {-49, 43, 18, 20, 21, 28, 14});
     SetKinds(p.immune, {696, 1909, 30, 20, 20, 20, 0});
     SetKinds(p.mobility, {45, 63, 56, 113, 114, 10, 14});
-    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 40, 1});
+    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 63, 1});
     return p;
 }
 

@@ -105,12 +105,7 @@ void CChanceSearch::SetRules(RuleSet rules)
     m_eval = EvalParams::For(rules);
     // Measured by match: flips from depth 6 hold their own under our rules
     // and reach deeper; under the Taiwan rules they lost to flips from 5.
-    // Under our rules a cost on every flip and a dearer draw scored a little
-    // better against the hard level at 300 ms over three deals (README).
-    const bool tcga = rules == RuleSet::Tcga;
-    m_params.flipDepth = tcga ? 5 : 6;
-    m_params.flipCost = tcga ? 0 : 50;
-    m_params.contempt = tcga ? 50 : 200;
+    m_params.flipDepth = rules == RuleSet::Tcga ? 5 : 6;
 }
 
 bool CChanceSearch::SetParameter(std::string_view name, int value)

@@ -41,7 +41,7 @@ struct SearchParams {
     int flipSquares = 1;    // squares a node below the root flips at
     int flipStand = 1;      // a node that may flip but lacks the depth may stand at its static value less the flip cost
     int aspiration = 40;    // half width of the root window from depth 4 on
-    int contempt = 200;     // a draw costs the root's side this much (50 tcga)
+    int contempt = 50;      // a draw costs the root's side this much
     int nullMove = 0;       // null-move reduction (0: off); more from depth 8 on
     int nullDepth = 3;      // least remaining depth for a null move
     int rfpMargin = 120;    // static null-move pruning: margin per ply of depth (0: off)
@@ -51,7 +51,7 @@ struct SearchParams {
     int flipReduce = 1;     // plies a flip below the root that is not the first move is reduced by (0: off)
     int rootFlipReduce = 2; // the same for the root's flips after its first two moves
     int lmrLog = 200;        // late-move reductions log(depth) log(index) * 100 / this (0: the fixed 1 or 2)
-    int flipCost = 50;      // taken from every flip's expectation, for the side that flips (0 tcga)
+    int flipCost = 0;       // taken from every flip's expectation, for the side that flips
 };
 
 struct IterationInfo {
