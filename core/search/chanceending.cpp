@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace chance {
 
@@ -45,55 +46,66 @@ bool Within(const std::vector<int>& small, const std::vector<int>& big)
     return std::includes(big.begin(), big.end(), small.begin(), small.end());
 }
 
-// One board moved from index to index by relocating its pieces: far
-// cheaper than setting a board up for each of a million positions.
-struct CPlacer {
-    CChanceBoard board;
-    int at[8] = {};
-    int k = 0;
-
-    explicit CPlacer(const std::vector<int>& codes) : k(static_cast<int>(codes.size()))
-    {
-        Board start{};
-        for (int i = 0; i < k; ++i) {
-            at[i] = i;
-            start.cells[IndexRow(i)][IndexCol(i)].piece = static_cast<std::uint8_t>(codes[static_cast<std::size_t>(i)]);
-        }
-        board.Set(start, {}, Black, 0);
-    }
-
-    void Relocate(int slot, int sq)
-    {
-        Undo u;
-        board.MakeMove({static_cast<std::uint8_t>(at[slot]), static_cast<std::uint8_t>(sq)}, u);
-        at[slot] = sq;
-    }
-
-    void To(std::uint32_t idx)
-    {
-        for (;;) {
-            int waiting = -1;
-            bool moved = false;
-            for (int i = 0; i < k; ++i) {
-                const int want = SquareOfSlot(idx, i);
-                if (at[i] == want)
-                    continue;
-                if ((board.Occupied() & SquareBit(want)) == 0) {
-                    Relocate(i, want);
-                    moved = true;
-                } else {
-                    waiting = i;
-                }
-            }
-            if (waiting < 0)
-                break;
-            if (!moved)   // pieces in a ring: one steps aside
-                Relocate(waiting, std::countr_zero(static_cast<std::uint32_t>(~board.Occupied())));
-        }
-        if (board.ToMove() != static_cast<Side>(idx & 1))
-            board.FlipSideToMove();
-    }
+// Where the pieces of an index stand, straight from its bits: the passes
+// below read squares and occupancy only, with no board to keep in step.
+struct Placement {
+    int sq[8] = {};
+    Bitboard occ = 0;
 };
+
+// False when two pieces share a square.
+bool Place(std::uint32_t idx, int k, Placement& at)
+{
+    at.occ = 0;
+    for (int i = 0; i < k; ++i) {
+        at.sq[i] = SquareOfSlot(idx, i);
+        const Bitboard bit = SquareBit(at.sq[i]);
+        if (at.occ & bit)
+            return false;
+        at.occ |= bit;
+    }
+    return true;
+}
+
+// The empty squares a piece may go to; a quiet move is its own way back.
+Bitboard QuietTargets(const CChanceRules& rules, int kind, int sq, Bitboard occ)
+{
+    const SquareSteps& st = Steps[static_cast<std::size_t>(sq)];
+    const Bitboard empty = ~occ;
+    if (kind == HorseKind && rules.horseDiagonal)
+        return st.diagMask & empty;
+    if (kind == CarKind && rules.carSlides) {
+        Bitboard r = 0;
+        int blocker;
+        for (int dir = 0; dir < 4; ++dir)
+            r |= RayUntilBlocker(sq, dir, occ, blocker);
+        return r & empty;
+    }
+    return st.orthMask & empty;   // the Canon's quiet step too
+}
+
+// The occupied squares a piece would take on, were an enemy it may take there.
+Bitboard CaptureReach(const CChanceRules& rules, int kind, int sq, Bitboard occ)
+{
+    const SquareSteps& st = Steps[static_cast<std::size_t>(sq)];
+    if (kind == CanonKind) {
+        Bitboard r = 0;
+        for (int dir = 0; dir < 4; ++dir)
+            if (const int target = SecondOnRay(sq, dir, occ); target >= 0)
+                r |= SquareBit(target);
+        return r;
+    }
+    if (kind == HorseKind && rules.horseDiagonal)
+        return st.diagMask & occ;
+    if (kind == CarKind && rules.carSlides) {
+        Bitboard r = 0;
+        int blocker;
+        for (int dir = 0; dir < 4; ++dir)
+            r |= RayUntilBlocker(sq, dir, occ, blocker);
+        return r & occ;
+    }
+    return st.orthMask & occ;
+}
 
 }  // namespace
 
@@ -121,6 +133,28 @@ struct CEndingTables::Table {
         return idx;
     }
 
+    // The index of the position after slot mover took slot victim of a
+    // table one piece larger (codes[] there; this table lacks the victim's).
+    std::uint32_t IndexAfterCapture(const std::vector<int>& bigCodes, const int* sq, int mover, int victim,
+                                    Side toMove) const
+    {
+        int at[8];
+        int n = 0;
+        for (std::size_t i = 0; i < bigCodes.size(); ++i)
+            if (static_cast<int>(i) != victim)
+                at[n++] = static_cast<int>(i) == mover ? sq[victim] : sq[i];
+        // Pieces of one code in square order, as IndexOf puts them.
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && codes[static_cast<std::size_t>(j)] == codes[static_cast<std::size_t>(j - 1)]
+                            && at[j] < at[j - 1];
+                 --j)
+                std::swap(at[j], at[j - 1]);
+        std::uint32_t idx = static_cast<std::uint32_t>(toMove);
+        for (int i = 0; i < n; ++i)
+            idx = WithSquare(idx, i, at[i]);
+        return idx;
+    }
+
     // The result for the side to move at no-progress count 0 (limit applied).
     int ResultAt(std::uint32_t idx, int drawPlies) const
     {
@@ -139,6 +173,14 @@ CEndingTables::~CEndingTables() = default;
 void CEndingTables::Clear()
 {
     m_tables.clear();
+}
+
+double CEndingTables::NsPerEntry() const
+{
+    // Until enough has been timed: about what a busy machine of ours takes
+    // (four pieces: 2.4 million positions with the smaller ones, 100-170 ms).
+    constexpr double Unmeasured = 60;
+    return m_builtEntries < 100000 ? Unmeasured : static_cast<double>(m_buildNs) / static_cast<double>(m_builtEntries);
 }
 
 bool CEndingTables::Applies(const CChanceBoard& b, int maxPieces)
@@ -190,6 +232,7 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
     constexpr std::uint32_t CheckEvery = 8192;
     auto out = [&expired](std::uint32_t done) { return expired && done % CheckEvery == 0 && expired(); };
 
+    const auto started = std::chrono::steady_clock::now();
     auto table = std::make_unique<Table>();
     Table& t = *table;
     t.codes = codes;
@@ -200,51 +243,49 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
     // its longest way out so far (distance in distance[], plies in plies[]).
     std::vector<std::uint32_t> settled;
 
-    CPlacer placer(codes);
-    CChanceBoard& b = placer.board;
-    Move moves[MaxMoves];
+    int kinds[8];
+    Side sides[8];
+    for (int i = 0; i < k; ++i) {
+        kinds[i] = PieceKind(codes[static_cast<std::size_t>(i)]);
+        sides[i] = SideOf(codes[static_cast<std::size_t>(i)]);
+    }
+    Placement at;
     for (std::uint32_t idx = 0; idx < n; ++idx) {
         if (out(idx))
             return nullptr;
-        Bitboard used = 0;
-        bool clash = false;
-        for (int i = 0; i < k && !clash; ++i) {
-            const Bitboard bit = SquareBit(SquareOfSlot(idx, i));
-            clash = (used & bit) != 0;
-            used |= bit;
-        }
-        if (clash) {
+        if (!Place(idx, k, at)) {
             t.cells[idx].state = Invalid;
             continue;
         }
-        placer.To(idx);
-        const int count = b.GenerateMoves(rules, moves, false);
-        int quiet = 0;
+        const Side stm = static_cast<Side>(idx & 1);
+        int count = 0, quiet = 0;
         bool escape = false;
         int winPlies = -1, losePlies = 0;
-        for (int i = 0; i < count; ++i) {
-            const int victim = b.At(moves[i].to);
-            if (victim == 0) {
-                ++quiet;
+        for (int i = 0; i < k; ++i) {
+            if (sides[i] != stm)
                 continue;
+            quiet += CountSquares(QuietTargets(rules, kinds[i], at.sq[i], at.occ));
+            const Bitboard reach = CaptureReach(rules, kinds[i], at.sq[i], at.occ);
+            for (int j = 0; j < k; ++j) {
+                if (sides[j] == stm || (reach & SquareBit(at.sq[j])) == 0 || !rules.CanTake(kinds[i], kinds[j]))
+                    continue;
+                ++count;
+                const Table* sub = after[static_cast<std::size_t>(codes[static_cast<std::size_t>(j)])];
+                int result = 1, plies = 1;   // the last enemy piece taken
+                if (sub != nullptr) {
+                    const std::uint32_t jdx = sub->IndexAfterCapture(codes, at.sq, i, j, static_cast<Side>(1 - stm));
+                    result = -sub->ResultAt(jdx, drawPlies);
+                    plies = 1 + sub->cells[jdx].plies;
+                }
+                if (result > 0)
+                    winPlies = winPlies < 0 ? plies : std::min(winPlies, plies);
+                else if (result < 0)
+                    losePlies = std::max(losePlies, plies);
+                else
+                    escape = true;
             }
-            const Table* sub = after[static_cast<std::size_t>(victim)];
-            int result = 1, plies = 1;   // the last enemy piece taken
-            if (sub != nullptr) {
-                Undo u;
-                b.MakeMove(moves[i], u);
-                const std::uint32_t j = sub->IndexOf(b);
-                b.UnmakeMove(moves[i], u);
-                result = -sub->ResultAt(j, drawPlies);
-                plies = 1 + sub->cells[j].plies;
-            }
-            if (result > 0)
-                winPlies = winPlies < 0 ? plies : std::min(winPlies, plies);
-            else if (result < 0)
-                losePlies = std::max(losePlies, plies);
-            else
-                escape = true;
         }
+        count += quiet;
         if (winPlies >= 0) {
             t.cells[idx].state = Won;
             t.cells[idx].distance = 1;
@@ -273,15 +314,13 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
         for (const std::uint32_t idx : settled) {
             if (out(++done))
                 return nullptr;
-            placer.To(idx);
+            Place(idx, k, at);
             const bool lost = t.cells[idx].state == Lost;
             const Side mover = static_cast<Side>(1 - (idx & 1));
-            const Bitboard empty = ~b.Occupied();
             for (int i = 0; i < k; ++i) {
-                const int from = SquareOfSlot(idx, i);
-                if (SideOf(codes[static_cast<std::size_t>(i)]) != mover)
+                if (sides[i] != mover)
                     continue;
-                for (Bitboard back = b.Targets(rules, from) & empty; back != 0; back &= back - 1) {
+                for (Bitboard back = QuietTargets(rules, kinds[i], at.sq[i], at.occ); back != 0; back &= back - 1) {
                     const std::uint32_t p = WithSquare(idx, i, std::countr_zero(back)) ^ 1u;
                     const int plies = 1 + t.cells[idx].plies;
                     const std::uint8_t s = t.cells[p].state & StateMask;
@@ -321,6 +360,9 @@ const CEndingTables::Table* CEndingTables::Build(const std::vector<int>& codes, 
             t.cells[idx].distance = 0;
             t.cells[idx].plies = 0;
         }
+    // The smaller tables were timed by their own builds.
+    m_builtEntries += n;
+    m_buildNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     const Key key = KeyOf(codes, rules, drawPlies);
     return (m_tables[key] = std::move(table)).get();
 }

@@ -52,7 +52,10 @@ public:
     // material is not in the cache.
     bool Probe(const CChanceBoard& b, const CChanceRules& rules, int drawPlies, EndingValue& out) const;
 
+    // Drops the tables; the measured build speed stays, as the machine does.
     void Clear();
+    // The time a build has taken per position, measured over the builds so far.
+    double NsPerEntry() const;
     std::size_t Bytes() const;
     std::size_t Count() const { return m_tables.size(); }
 
@@ -67,6 +70,8 @@ private:
     const Table* Find(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies) const;
 
     std::map<Key, std::unique_ptr<Table>> m_tables;
+    std::int64_t m_builtEntries = 0;
+    std::int64_t m_buildNs = 0;
 };
 
 }  // namespace chance

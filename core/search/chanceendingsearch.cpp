@@ -10,11 +10,10 @@ namespace chance {
 namespace {
 
 constexpr int MateThreshold = WinScore - 2 * MaxPly;
-// A table's build takes about this long per position (four pieces: some
-// two million positions, 0.3 to 1 s on one core).
-constexpr std::int64_t NsPerEntry = 500;
 // Four pieces with all they lead to; five would be 67 million positions.
 constexpr std::size_t MaxBuild = 4000000;
+// A build's time measured so far may grow on a busier machine.
+constexpr double BuildMargin = 1.25;
 
 }  // namespace
 
@@ -40,11 +39,16 @@ bool CChanceSearch::SolvedRoot(SearchResult& result, const std::function<void(co
     // One piece more than the tables hold: the tables its captures lead to.
     if (!m_useEndings || !CEndingTables::Applies(m_pos, CEndingTables::MaxPieces + 1))
         return false;
-    // Tables are built inside the move's time: under half of it.
+    // Tables are built inside the move's time: most of it when the root's
+    // own material is solved and the table answers, else under half of it,
+    // the rest for the search.
     std::size_t maxEntries = MaxBuild;
-    if (m_budget.movetimeMs > 0)
-        maxEntries = std::min(maxEntries, static_cast<std::size_t>(static_cast<std::int64_t>(m_budget.movetimeMs)
-                                                                   * 1000000 / 2 / NsPerEntry));
+    if (m_budget.movetimeMs > 0) {
+        const bool answers = CEndingTables::Applies(m_pos);
+        const double share = answers ? 0.8 : 0.5;
+        const double ns = m_budget.movetimeMs * 1e6 * share / (m_endings.NsPerEntry() * BuildMargin);
+        maxEntries = std::min(maxEntries, static_cast<std::size_t>(ns));
+    }
     // The move's clock bounds the build too: a slow machine gives it up.
     const auto expired = [this] {
         return (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) || m_time.Expired(m_nodes);
