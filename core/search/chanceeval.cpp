@@ -112,7 +112,7 @@ std::vector<std::string> ParamNames()
     return names;
 }
 
-int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams& p, int drawPlies)
+int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalParams& p)
 {
     const Side stm = b.ToMove();
     int alive[2][8] = {};
@@ -228,13 +228,22 @@ int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams&
         score[ahead] += p.chase * near;
     }
 
-    int v = score[stm] - score[1 - stm];
+    return score[stm] - score[1 - stm];
+}
+
+int PullTowardDraw(int v, int noProgress, const EvalParams& p, int drawPlies)
+{
     if (drawPlies > 0 && p.drawPull > 0) {
-        const int left = drawPlies - b.NoProgress();
+        const int left = drawPlies - noProgress;
         if (left < p.drawPull)
             v = static_cast<int>(static_cast<std::int64_t>(v) * std::max(left, 0) / p.drawPull);
     }
     return std::clamp(v, -EvalBound, EvalBound);
+}
+
+int Evaluate(const CChanceBoard& b, const CChanceRules& rules, const EvalParams& p, int drawPlies)
+{
+    return PullTowardDraw(EvaluateBoard(b, rules, p), b.NoProgress(), p, drawPlies);
 }
 
 }  // namespace chance

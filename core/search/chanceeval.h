@@ -52,4 +52,9 @@ constexpr int EvalBound = 8000;
 // The value for the side to move; drawPlies 0 means no no-progress limit.
 int Evaluate(const CChanceBoard& board, const CChanceRules& rules, const EvalParams& params, int drawPlies);
 
+// Evaluate in two steps, so that a cache keyed on the board can keep the
+// first: the value before the pull toward a draw, then the pull.
+int EvaluateBoard(const CChanceBoard& board, const CChanceRules& rules, const EvalParams& params);
+int PullTowardDraw(int value, int noProgress, const EvalParams& params, int drawPlies);
+
 }  // namespace chance

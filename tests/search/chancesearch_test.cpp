@@ -260,6 +260,34 @@ TEST(ChanceEngine, IgnoresWhatFaceDownSquaresHold)
     }
 }
 
+// The search keeps static values by the board's key: they stay those of
+// the evaluation at every no-progress count, and a changed parameter or
+// rule set is seen at once.
+TEST(ChanceSearch, StaticValuesFollowTheParametersAndTheCount)
+{
+    const char* boards[] = {
+        "k  .  e? p? .  K? p? E  / P  b  R  P  b  P  B? .  / C  r  P  c  .  .  R  E  / p? h  r? c? p  .  e? p?",
+        "R . . . . . . . / . . . . . . . . / . h . . . . . . / . . . . . . k p",
+    };
+    CChanceSearch search;
+    search.SetDrawRules(60, true);
+    auto expect = [&](const char* what) {
+        for (const char* text : boards)
+            for (Side toMove : {Black, White})
+                for (int noProgress : {0, 20, 55, 59}) {
+                    const CChanceBoard b = BoardOf(text, toMove, noProgress);
+                    const int want = Evaluate(b, CChanceRules::For(search.Rules()), search.Eval(), 60);
+                    EXPECT_EQ(search.StaticValue(b), want) << what << ": " << text << " count " << noProgress;
+                }
+    };
+    expect("defaults");
+    ASSERT_TRUE(search.SetParameter("value.R", 900));
+    ASSERT_TRUE(search.SetParameter("drawpull", 30));
+    expect("after two parameters");
+    search.SetRules(RuleSet::Tcga);
+    expect("Taiwan rules");
+}
+
 // The draw rules inside the tree, and a win sooner before a win later.
 TEST(ChanceSearch, DrawRulesAndWinDistance)
 {
