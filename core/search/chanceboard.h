@@ -111,7 +111,7 @@ public:
     // Reveals code on the face-down square sq (taken from the pool).
     void MakeFlip(int sq, int code, Undo& u);
     void UnmakeFlip(int sq, const Undo& u);
-    // The side to move passes (used by nothing but tests of the key).
+    // The side to move passes (the null move and the value of a pass).
     void FlipSideToMove();
 
 private:

@@ -48,6 +48,8 @@ constexpr NamedSearchParam SearchParamNames[] = {
     {"search.flipreduce", &SearchParams::flipReduce},
     {"search.rootflipreduce", &SearchParams::rootFlipReduce},
     {"search.flipcost", &SearchParams::flipCost},
+    {"search.soft", &SearchParams::softPct},
+    {"search.passreduce", &SearchParams::passReduce},
 };
 
 // ln(depth) ln(index), in hundredths of a ply.
@@ -99,10 +101,19 @@ CChanceSearch::CChanceSearch()
     SetRules(RuleSet::Duvora);
 }
 
+int CChanceSearch::StaticValue(const CChanceBoard& board) const
+{
+    EvalSlot& slot = m_evalCache[board.Key() & (EvalCacheSize - 1)];
+    if (!slot.used || slot.key != board.Key())
+        slot = {board.Key(), EvaluateBoard(board, m_rules, m_eval), true};
+    return PullTowardDraw(slot.value, board.NoProgress(), m_eval, m_drawPlies);
+}
+
 void CChanceSearch::SetRules(RuleSet rules)
 {
     m_rules = CChanceRules::For(rules);
     m_eval = EvalParams::For(rules);
+    ClearEvalCache();
     // Measured by match: flips from depth 6 hold their own under our rules
     // and reach deeper; under the Taiwan rules they lost to flips from 5.
     m_params.flipDepth = rules == RuleSet::Tcga ? 5 : 6;
@@ -123,6 +134,7 @@ bool CChanceSearch::SetParameter(std::string_view name, int value)
         }
     if (int* field = ParamByName(m_eval, name)) {
         *field = value;
+        ClearEvalCache();
         return true;
     }
     return false;
@@ -167,9 +179,11 @@ bool CChanceSearch::IsRepetition() const
 {
     // Positions with the same side to move lie 2, 4, ... plies back; none
     // before the last flip or capture can be the same.
+    // A pass stands for a flip, so nothing before it repeats either.
     const std::int64_t last = static_cast<std::int64_t>(m_keys.size()) - 1;
     const std::uint64_t key = m_keys.back();
-    for (std::int64_t i = last - 2; i >= 0 && last - i <= m_pos.NoProgress(); i -= 2)
+    const std::int64_t first = m_nullPly >= 0 ? m_rootIndex + m_nullPly + 1 : 0;
+    for (std::int64_t i = last - 2; i >= first && last - i <= m_pos.NoProgress(); i -= 2)
         if (m_keys[static_cast<std::size_t>(i)] == key)
             return true;
     return false;
@@ -449,7 +463,28 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     // what a flip costs: the node is worth at least that, as in quiescence.
     int best = -Infinity;
     if (stand) {
-        best = (prune ? staticValue : StaticValue(m_pos)) - m_params.flipCost;
+        // The static value assumes the side to move acts on its threats; a
+        // flip acts on none, so the pass value is the closer bound.
+        if (m_params.flipStand == 2) {
+            m_pos.FlipSideToMove();
+            best = -StaticValue(m_pos) - m_params.flipCost;
+            m_pos.FlipSideToMove();
+        } else if (m_params.flipStand == 3) {
+            // The flip as a tempo move: the other side's reply searched.
+            const int saved = m_nullPly;
+            m_nullPly = ply;
+            m_pos.FlipSideToMove();
+            m_keys.push_back(m_pos.Key());
+            best = -Node(depth - 1 - m_params.passReduce, -beta - m_params.flipCost, -alpha - m_params.flipCost,
+                         ply + 1, false) - m_params.flipCost;
+            m_keys.pop_back();
+            m_pos.FlipSideToMove();
+            m_nullPly = saved;
+            if (m_stopped)
+                return 0;
+        } else {
+            best = (prune ? staticValue : StaticValue(m_pos)) - m_params.flipCost;
+        }
         if (best >= beta)
             return best;
     }
@@ -581,7 +616,7 @@ SearchResult CChanceSearch::Search(const CChanceBoard& root, std::span<const std
 {
     if (m_table.SizeMiB() == 0)
         m_table.Resize(64);
-    m_time.Start(budget);
+    m_time.Start(budget, m_params.softPct);
     m_budget = budget;
     m_stop = stop;
     m_stopped = false;
@@ -590,6 +625,7 @@ SearchResult CChanceSearch::Search(const CChanceBoard& root, std::span<const std
     m_rootSide = root.ToMove();
     m_keys.assign(history.begin(), history.end());
     m_keys.push_back(root.Key());
+    m_rootIndex = static_cast<std::int64_t>(history.size());
     m_nullPly = -2;
     m_table.NewSearch();
     for (auto& side : m_history)

@@ -40,6 +40,8 @@ struct SearchParams {
     int flipDepth = 6;      // least remaining depth at which a node below the root flips (5 under the Taiwan rules)
     int flipSquares = 1;    // squares a node below the root flips at
     int flipStand = 1;      // a node that may flip but lacks the depth may stand at its static value less the flip cost
+                            // (2: at the value of a pass, the other side's static value turned round;
+                            // 3: at the value of a pass searched, passReduce plies shallower)
     int aspiration = 40;    // half width of the root window from depth 4 on
     int contempt = 50;      // a draw costs the root's side this much
     int nullMove = 0;       // null-move reduction (0: off); more from depth 8 on
@@ -52,6 +54,8 @@ struct SearchParams {
     int rootFlipReduce = 2; // the same for the root's flips after its first two moves
     int lmrLog = 200;        // late-move reductions log(depth) log(index) * 100 / this (0: the fixed 1 or 2)
     int flipCost = 0;       // taken from every flip's expectation, for the side that flips
+    int passReduce = 1;     // see flipStand
+    int softPct = 50;       // with a movetime, no iteration starts after this share of it
 };
 
 struct IterationInfo {
@@ -94,7 +98,7 @@ public:
     bool SetParameter(std::string_view name, int value);
     static std::vector<std::string> ParameterNames();
     static bool IsParameter(std::string_view name);
-    EvalParams& Eval() { return m_eval; }
+    const EvalParams& Eval() const { return m_eval; }
     SearchParams& Params() { return m_params; }
     void SetHashMiB(std::size_t mib) { m_table.Resize(mib); }
     std::size_t HashMiB() const { return m_table.SizeMiB(); }
@@ -107,7 +111,7 @@ public:
                         const std::function<void(const IterationInfo&)>& report = {},
                         const std::atomic<bool>* stop = nullptr);
 
-    int StaticValue(const CChanceBoard& board) const { return Evaluate(board, m_rules, m_eval, m_drawPlies); }
+    int StaticValue(const CChanceBoard& board) const;
 
 private:
     struct RootMove {
@@ -131,6 +135,17 @@ private:
 
     CChanceRules m_rules;
     EvalParams m_eval;
+    // The evaluation before its draw pull, by the board's key: a node's
+    // static value is asked for again by its stand, its prunings, its
+    // quiescence and the flips that lead back to the same board.
+    struct EvalSlot {
+        std::uint64_t key = 0;
+        int value = 0;
+        bool used = false;
+    };
+    static constexpr std::size_t EvalCacheSize = 1 << 16;
+    mutable std::vector<EvalSlot> m_evalCache;
+    void ClearEvalCache() { m_evalCache.assign(EvalCacheSize, EvalSlot{}); }
     SearchParams m_params;
     CChanceTable m_table;
     int m_drawPlies = 60;
@@ -150,7 +165,8 @@ private:
     Move m_iterBest{};
     Move m_killers[MaxPly + 1][2] = {};
     int m_history[2][SquareCount][SquareCount] = {};
-    int m_nullPly = -2;   // the ply of the last null move on the path
+    int m_nullPly = -2;   // the ply of the last null move or pass on the path
+    std::int64_t m_rootIndex = 0;   // the root's place in m_keys
 
     // Solved endings (chanceending.h): probed in the tree, played at the root.
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void CTimeManager::Start(const SearchBudget& budget)
+void CTimeManager::Start(const SearchBudget& budget, int softPct)
 {
     m_start = Clock::now();
     m_budget = budget;
@@ -11,7 +11,7 @@ void CTimeManager::Start(const SearchBudget& budget)
         // A few milliseconds for making the answer; an iteration rarely
         // finishes when more than half the time is gone, so none starts.
         m_hardMs = std::max(1, budget.movetimeMs - std::min(5, budget.movetimeMs / 10));
-        m_softMs = budget.movetimeMs / 2;
+        m_softMs = budget.movetimeMs * std::clamp(softPct, 0, 100) / 100;
     }
 }
 

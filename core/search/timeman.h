@@ -17,7 +17,8 @@ class CTimeManager {
 public:
     static constexpr int MaxDepth = 64;
 
-    void Start(const SearchBudget& budget);
+    // softPct: the share of a movetime after which no iteration starts.
+    void Start(const SearchBudget& budget, int softPct = 50);
     // The search must stop now.
     bool Expired(std::int64_t nodes) const;
     // A new iteration of this depth is worth starting.
