@@ -76,7 +76,7 @@ EvalParams EvalParams::For(RuleSet rules)
     SetKinds(p.danger, {-49, 43, 18, 20, 21, 28, 14});
     SetKinds(p.immune, {696, 1909, 30, 20, 20, 20, 0});
     SetKinds(p.mobility, {45, 63, 56, 113, 114, 10, 14});
-    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 63, 1});
+    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 40, 1});
     return p;
 }
 

@@ -109,14 +109,29 @@ int CChanceSearch::StaticValue(const CChanceBoard& board) const
     return PullTowardDraw(slot.value, board.NoProgress(), m_eval, m_drawPlies);
 }
 
+SearchParams SearchParams::For(RuleSet rules)
+{
+    SearchParams p;
+    if (rules == RuleSet::Tcga) {
+        // Flips below the root from depth 6 hold their own under our
+        // rules and reach deeper; here they lost to flips from 5.
+        p.flipDepth = 5;
+        return p;
+    }
+    // Our rules: a flip left out for want of depth is a tempo move whose
+    // reply is searched, every flip pays a cost, and a draw costs more.
+    p.flipStand = 3;
+    p.flipCost = 50;
+    p.contempt = 200;
+    return p;
+}
+
 void CChanceSearch::SetRules(RuleSet rules)
 {
     m_rules = CChanceRules::For(rules);
     m_eval = EvalParams::For(rules);
+    m_params = SearchParams::For(rules);
     ClearEvalCache();
-    // Measured by match: flips from depth 6 hold their own under our rules
-    // and reach deeper; under the Taiwan rules they lost to flips from 5.
-    m_params.flipDepth = rules == RuleSet::Tcga ? 5 : 6;
 }
 
 bool CChanceSearch::SetParameter(std::string_view name, int value)

@@ -34,10 +34,11 @@ constexpr int WinScore = 20000;      // a win at the root; a win n plies later i
 constexpr int ChanceBound = 9000;    // outcomes of a flip are valued within +-this
 constexpr int MaxPly = 96;
 
+// The search's settings; For() gives each rule set's own values.
 struct SearchParams {
     int lmr = 1;            // late-move reductions on
     int quiescence = 1;     // capture-only quiescence (else the static value at depth 0)
-    int flipDepth = 6;      // least remaining depth at which a node below the root flips (5 under the Taiwan rules)
+    int flipDepth = 6;      // least remaining depth at which a node below the root flips
     int flipSquares = 1;    // squares a node below the root flips at
     int flipStand = 1;      // a node that may flip but lacks the depth may stand at its static value less the flip cost
                             // (2: at the value of a pass, the other side's static value turned round;
@@ -56,6 +57,9 @@ struct SearchParams {
     int flipCost = 0;       // taken from every flip's expectation, for the side that flips
     int passReduce = 1;     // see flipStand
     int softPct = 50;       // with a movetime, no iteration starts after this share of it
+
+    // Each rule set's values, as measured by match (README).
+    static SearchParams For(RuleSet rules);
 };
 
 struct IterationInfo {
