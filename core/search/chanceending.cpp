@@ -394,13 +394,26 @@ bool CEndingTables::Prepare(const CChanceBoard& b, const CChanceRules& rules, in
         else
             it = m_tables.erase(it);
     }
-    if (Cost(codes, rules, drawPlies) <= maxEntries)
-        return Build(codes, rules, drawPlies, expired) != nullptr;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
+    std::size_t left = maxEntries;
+    bool gaveUp = false;
+    return BuildWithin(codes, rules, drawPlies, left, gaveUp, expired);
+}
+
+bool CEndingTables::BuildWithin(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies,
+                                std::size_t& left, bool& gaveUp, const std::function<bool()>& expired)
+{
+    const std::size_t cost = Cost(codes, rules, drawPlies);
+    if (cost <= left) {
+        left -= cost;
+        gaveUp = Build(codes, rules, drawPlies, expired) == nullptr;
+        return !gaveUp;
+    }
+    // What fits of the smaller tables: a later move goes on from there.
+    for (std::size_t i = 0; i < codes.size() && !gaveUp; ++i) {
         std::vector<int> sub = codes;
         sub.erase(sub.begin() + static_cast<std::ptrdiff_t>(i));
-        if (BothSides(sub) && Cost(sub, rules, drawPlies) <= maxEntries && Build(sub, rules, drawPlies, expired) == nullptr)
-            break;
+        if (BothSides(sub))
+            BuildWithin(sub, rules, drawPlies, left, gaveUp, expired);
     }
     return false;
 }

@@ -42,7 +42,8 @@ public:
     // Solves the material of b (and the smaller ones it leads to) unless
     // cached; drops tables that b's material can no longer reach. When the
     // tables still to build hold more than maxEntries positions, solves
-    // only what one capture leads to, where that fits. A build that finds
+    // what fits of the smaller materials captures lead to, within
+    // maxEntries in all, so that later calls go on from there. A build that finds
     // expired() true gives up and keeps nothing of the table it was on, so
     // that a move's clock bounds it. True when b's material is ready.
     bool Prepare(const CChanceBoard& b, const CChanceRules& rules, int drawPlies,
@@ -67,6 +68,11 @@ private:
     const Table* Build(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies,
                        const std::function<bool()>& expired);
     std::size_t Cost(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies) const;
+    // Builds codes' table when what it still needs fits in left (taken
+    // from it), else what fits of the smaller ones; gaveUp when expired()
+    // stopped a build. True when codes' table is ready.
+    bool BuildWithin(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies, std::size_t& left,
+                     bool& gaveUp, const std::function<bool()>& expired);
     const Table* Find(const std::vector<int>& codes, const CChanceRules& rules, int drawPlies) const;
 
     std::map<Key, std::unique_ptr<Table>> m_tables;

@@ -218,6 +218,34 @@ TEST(ChanceEnding, RootAnswersFromTheTable)
     EXPECT_EQ(search.Endings().Count(), 1u);
 }
 
+// A budget too small for the material builds what fits of the smaller
+// ones, within the budget in all, and later calls go on from there.
+TEST(ChanceEnding, ABudgetBuildsWhatFitsAndLaterCallsGoOn)
+{
+    constexpr int Limit = 60;
+    constexpr std::size_t CellBytes = 6;
+    const CChanceRules rules = CChanceRules::For(RuleSet::Duvora);
+    const std::vector<int> codes = {WhiteCode(CarKind), WhiteCode(PawnKind), HorseKind, PawnKind};
+    const CChanceBoard b = Place(codes, {0, 9, 20, 31}, White, 0);
+    // One three-piece table with its two-piece ones, not two of them.
+    const std::size_t budget = (std::size_t{2} << 15) + 3 * (std::size_t{2} << 10);
+    CEndingTables tables;
+    for (int call = 0; call < 8; ++call) {
+        const std::size_t count = tables.Count(), bytes = tables.Bytes();
+        EXPECT_FALSE(tables.Prepare(b, rules, Limit, budget)) << "call " << call;
+        EXPECT_LE(tables.Bytes() - bytes, budget * CellBytes) << "call " << call;
+        if (tables.Count() == count)
+            break;
+    }
+    // Four three-piece and four two-piece materials; the four-piece table
+    // itself never fits.
+    EXPECT_EQ(tables.Count(), 8u);
+    EXPECT_TRUE(tables.Prepare(b, rules, Limit));
+    EXPECT_EQ(tables.Count(), 9u);
+    EndingValue v;
+    EXPECT_TRUE(tables.Probe(b, rules, Limit, v));
+}
+
 // A build the clock stops keeps no half-solved table, and a later one
 // without a clock gives the full answer.
 TEST(ChanceEnding, AStoppedBuildKeepsNothing)
