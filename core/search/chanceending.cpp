@@ -67,6 +67,16 @@ bool Place(std::uint32_t idx, int k, Placement& at)
     return true;
 }
 
+// A Car's rays, each up to and with its first blocker.
+Bitboard Slides(int sq, Bitboard occ)
+{
+    Bitboard r = 0;
+    int blocker;
+    for (int dir = 0; dir < 4; ++dir)
+        r |= RayUntilBlocker(sq, dir, occ, blocker);
+    return r;
+}
+
 // The empty squares a piece may go to; a quiet move is its own way back.
 Bitboard QuietTargets(const CChanceRules& rules, int kind, int sq, Bitboard occ)
 {
@@ -74,13 +84,8 @@ Bitboard QuietTargets(const CChanceRules& rules, int kind, int sq, Bitboard occ)
     const Bitboard empty = ~occ;
     if (kind == HorseKind && rules.horseDiagonal)
         return st.diagMask & empty;
-    if (kind == CarKind && rules.carSlides) {
-        Bitboard r = 0;
-        int blocker;
-        for (int dir = 0; dir < 4; ++dir)
-            r |= RayUntilBlocker(sq, dir, occ, blocker);
-        return r & empty;
-    }
+    if (kind == CarKind && rules.carSlides)
+        return Slides(sq, occ) & empty;
     return st.orthMask & empty;   // the Canon's quiet step too
 }
 
@@ -97,13 +102,8 @@ Bitboard CaptureReach(const CChanceRules& rules, int kind, int sq, Bitboard occ)
     }
     if (kind == HorseKind && rules.horseDiagonal)
         return st.diagMask & occ;
-    if (kind == CarKind && rules.carSlides) {
-        Bitboard r = 0;
-        int blocker;
-        for (int dir = 0; dir < 4; ++dir)
-            r |= RayUntilBlocker(sq, dir, occ, blocker);
-        return r & occ;
-    }
+    if (kind == CarKind && rules.carSlides)
+        return Slides(sq, occ) & occ;
     return st.orthMask & occ;
 }
 
