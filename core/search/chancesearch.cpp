@@ -119,10 +119,12 @@ SearchParams SearchParams::For(RuleSet rules)
         return p;
     }
     // Our rules: a flip left out for want of depth is a tempo move whose
-    // reply is searched, every flip pays a cost, and a draw costs more.
+    // reply is searched, every flip pays a cost, a draw costs more, and an
+    // iteration may start until 70 % of a movetime is gone.
     p.flipStand = 3;
     p.flipCost = 50;
     p.contempt = 200;
+    p.softPct = 70;
     return p;
 }
 
