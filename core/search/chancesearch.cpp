@@ -447,7 +447,8 @@ int CChanceSearch::Node(int depth, int alpha, int beta, int ply, bool pvNode)
     // the costly part of a node, so only at depths where one of them reads it.
     const bool stand = canFlip && depth < m_params.flipDepth && m_params.flipStand && !pvNode;
     const bool prune = !pvNode && std::abs(alpha) < MateThreshold && std::abs(beta) < MateThreshold;
-    const bool wanted = stand || (m_params.rfpMargin > 0 && depth <= m_params.rfpDepth)
+    const bool staticStand = stand && m_params.flipStand == 1;   // a pass values itself
+    const bool wanted = staticStand || (m_params.rfpMargin > 0 && depth <= m_params.rfpDepth)
                         || (m_params.nullMove > 0 && depth >= m_params.nullDepth)
                         || (m_params.futility > 0 && depth <= m_params.futilityDepth);
     const int staticValue = prune && wanted ? StaticValue(m_pos) : 0;
