@@ -42,6 +42,8 @@ struct CChanceRules {
     RuleSet rules = RuleSet::Duvora;
     // Bit (target kind) set when the attacker kind may take it (Canons by their jump only).
     std::uint8_t takes[8] = {};
+    // Bit (attacker kind) set when that kind may take the target kind.
+    std::uint8_t takenBy[8] = {};
     bool horseDiagonal = true;   // Horse steps diagonally (else one orthogonal step)
     bool carSlides = true;       // Car slides along rows and columns (else one step)
 
@@ -57,6 +59,10 @@ inline CChanceRules CChanceRules::For(RuleSet rules)
     r.rules = rules;
     for (int k = KingKind; k <= PawnKind; ++k)
         r.takes[k] = static_cast<std::uint8_t>((t.captureRights[k] & 0x7F) << 1);
+    for (int k = KingKind; k <= PawnKind; ++k)
+        for (int a = KingKind; a <= PawnKind; ++a)
+            if (r.CanTake(a, k))
+                r.takenBy[k] |= static_cast<std::uint8_t>(1 << a);
     r.horseDiagonal = t.motion[HorseKind] == Motion::DiagonalStep;
     r.carSlides = t.motion[CarKind] == Motion::Slide;
     return r;

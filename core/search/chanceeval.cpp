@@ -1,6 +1,7 @@
 #include "chanceeval.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,22 @@ void SetScalars(EvalParams& p, std::initializer_list<int> values)
     const int* v = values.begin();
     for (const NamedScalar& s : Scalars)
         p.*s.field = *v++;
+}
+
+// Bytes set for the kinds whose bits are set (kind k: byte k).
+constexpr std::array<std::uint64_t, 256> KindBytes = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned kinds = 0; kinds < 256; ++kinds)
+        for (int k = 0; k < 8; ++k)
+            if ((kinds >> k) & 1)
+                t[kinds] |= std::uint64_t{0xFF} << (8 * k);
+    return t;
+}();
+
+// The sum of byte counts over a set of kinds (no sum reaches 256).
+int CountKinds(std::uint64_t counts, std::uint8_t kinds)
+{
+    return static_cast<int>(((counts & KindBytes[kinds]) * 0x0101010101010101ull) >> 56);
 }
 
 }  // namespace
@@ -115,23 +132,20 @@ std::vector<std::string> ParamNames()
 int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalParams& p)
 {
     const Side stm = b.ToMove();
-    int alive[2][8] = {};
+    // Living pieces per kind, a byte each (kind k in byte k), so that the
+    // count over a set of kinds is a mask and a multiply.
+    std::uint64_t alive[2] = {0, 0};
     for (int s = 0; s < 2; ++s)
         for (int k = 1; k <= 7; ++k)
-            alive[s][k] = b.Alive(s, k);
+            alive[s] |= static_cast<std::uint64_t>(b.Alive(s, k)) << (8 * k);
 
     // Each kind's worth for each side, from who is still alive.
     int worth[2][8] = {};
     for (int s = 0; s < 2; ++s) {
-        const int e = 1 - s;
+        const std::uint64_t enemies = alive[1 - s];
         for (int k = 1; k <= 7; ++k) {
-            int preyCount = 0, hunters = 0;
-            for (int t = 1; t <= 7; ++t) {
-                if (rules.CanTake(k, t))
-                    preyCount += alive[e][t];
-                if (rules.CanTake(t, k))
-                    hunters += alive[e][t];
-            }
+            const int preyCount = CountKinds(enemies, rules.takes[k]);
+            const int hunters = CountKinds(enemies, rules.takenBy[k]);
             int w = p.value[k] + p.prey[k] * preyCount - p.danger[k] * hunters;
             if (hunters == 0)
                 w += p.immune[k];
@@ -151,13 +165,16 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
             attacks[s][PieceKind(b.At(sq))] |= a;
             anyAttack[s] |= a;
         }
-    // What each kind of each side may take.
+    // What each kind of each side may take: the enemy's face-up pieces
+    // less the kinds it may not (fewer to name).
     Bitboard prey[2][8] = {};
     for (int s = 0; s < 2; ++s)
-        for (int k = 1; k <= 7; ++k)
-            for (int t = 1; t <= 7; ++t)
-                if (rules.CanTake(k, t))
-                    prey[s][k] |= b.KindSet(1 - s, t);
+        for (int k = 1; k <= 7; ++k) {
+            Bitboard spared = 0;
+            for (unsigned kinds = ~rules.takes[k] & 0xFEu; kinds != 0; kinds &= kinds - 1)
+                spared |= b.KindSet(1 - s, std::countr_zero(kinds));
+            prey[s][k] = b.SideSet(1 - s) & ~spared;
+        }
     const Bitboard empty = ~b.Occupied();
 
     int score[2] = {0, 0};
@@ -172,9 +189,8 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
             if (pieces == 0)
                 continue;
             Bitboard threat = 0;
-            for (int a = 1; a <= 7; ++a)
-                if (rules.CanTake(a, k))
-                    threat |= attacks[e][a];
+            for (unsigned kinds = rules.takenBy[k]; kinds != 0; kinds &= kinds - 1)
+                threat |= attacks[e][std::countr_zero(kinds)];
             for (; pieces != 0; pieces &= pieces - 1) {
                 const int sq = std::countr_zero(pieces);
                 const Bitboard bit = SquareBit(sq);

@@ -335,6 +335,8 @@ int CChanceSearch::SearchAction(Move m, int depth, int alpha, int beta, int ply,
     }
     Undo u;
     m_pos.MakeMove(m, u);
+    if (depth > 1)
+        m_table.Prefetch(m_pos.Key());
     m_keys.push_back(m_pos.Key());
     const int v = -Node(depth - 1, -beta, -alpha, ply + 1, pvNode);
     m_keys.pop_back();

@@ -36,6 +36,8 @@ public:
     // The entry of this key, or null.
     const TTEntry* Probe(std::uint64_t key) const;
     void Store(std::uint64_t key, Move move, bool hasMove, int score, int depth, Bound bound);
+    // Starts loading the bucket of a key that is about to be probed.
+    void Prefetch(std::uint64_t key) const { __builtin_prefetch(&BucketOf(key)); }
 
 private:
     struct alignas(32) Bucket {
@@ -44,7 +46,10 @@ private:
     Bucket& BucketOf(std::uint64_t key) const { return m_buckets[(key >> 16) & m_mask]; }
     static std::uint16_t Check(std::uint64_t key) { return static_cast<std::uint16_t>(key); }
 
-    std::unique_ptr<Bucket[]> m_buckets;
+    struct FreeBuckets {
+        void operator()(Bucket* b) const;
+    };
+    std::unique_ptr<Bucket[], FreeBuckets> m_buckets;
     std::size_t m_mask = 0;
     std::size_t m_mib = 0;
     std::uint8_t m_generation = 0;
