@@ -335,8 +335,7 @@ int CChanceSearch::SearchAction(Move m, int depth, int alpha, int beta, int ply,
     }
     Undo u;
     m_pos.MakeMove(m, u);
-    if (depth > 1)
-        m_table.Prefetch(m_pos.Key());
+    PrefetchNode(depth > 1);
     m_keys.push_back(m_pos.Key());
     const int v = -Node(depth - 1, -beta, -alpha, ply + 1, pvNode);
     m_keys.pop_back();
@@ -366,6 +365,7 @@ int CChanceSearch::Quiesce(int alpha, int beta, int ply)
         PickBest(moves, scores, i, n);
         Undo u;
         m_pos.MakeMove(moves[i], u);
+        PrefetchNode(false);
         const int v = -Quiesce(-beta, -alpha, ply + 1);
         m_pos.UnmakeMove(moves[i], u);
         if (m_stopped)

@@ -150,6 +150,13 @@ private:
     static constexpr std::size_t EvalCacheSize = 1 << 16;
     mutable std::vector<EvalSlot> m_evalCache;
     void ClearEvalCache() { m_evalCache.assign(EvalCacheSize, EvalSlot{}); }
+    // Starts loading what a node of the board just made will look up.
+    void PrefetchNode(bool table) const
+    {
+        __builtin_prefetch(&m_evalCache[m_pos.Key() & (EvalCacheSize - 1)]);
+        if (table)
+            m_table.Prefetch(m_pos.Key());
+    }
     SearchParams m_params;
     CChanceTable m_table;
     int m_drawPlies = 60;

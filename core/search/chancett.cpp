@@ -1,13 +1,7 @@
 #include "chancett.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace chance {
 
@@ -18,25 +12,11 @@ void CChanceTable::Resize(std::size_t mib)
     std::size_t buckets = 1;
     while (buckets * 2 * sizeof(Bucket) <= mib * 1024 * 1024)
         buckets *= 2;
-    // Aligned to 2 MiB and offered to the kernel as huge pages: a probe is
-    // a cache miss, and with 4 KiB pages mostly a TLB miss too.
-    constexpr std::size_t Huge = std::size_t{2} << 20;
-    const std::size_t bytes = (buckets * sizeof(Bucket) + Huge - 1) / Huge * Huge;
-    void* memory = std::aligned_alloc(Huge, bytes);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
-    m_buckets.reset(static_cast<Bucket*>(memory));   // Clear() zeroes it once
+    m_buckets.reset();   // the old table goes before the new one comes
+    m_buckets = AllocateHuge<Bucket>(buckets);   // zeroed
     m_mask = buckets - 1;
     m_mib = mib;
-    Clear();
-}
-
-void CChanceTable::FreeBuckets::operator()(Bucket* b) const
-{
-    std::free(b);
+    m_generation = 0;
 }
 
 void CChanceTable::Clear()

@@ -6,6 +6,7 @@
 // replacement. Win scores are stored relative to the node.
 
 #include "chanceboard.h"
+#include "hugealloc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,10 +47,7 @@ private:
     Bucket& BucketOf(std::uint64_t key) const { return m_buckets[(key >> 16) & m_mask]; }
     static std::uint16_t Check(std::uint64_t key) { return static_cast<std::uint16_t>(key); }
 
-    struct FreeBuckets {
-        void operator()(Bucket* b) const;
-    };
-    std::unique_ptr<Bucket[], FreeBuckets> m_buckets;
+    HugeArray<Bucket> m_buckets;
     std::size_t m_mask = 0;
     std::size_t m_mib = 0;
     std::uint8_t m_generation = 0;
