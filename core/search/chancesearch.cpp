@@ -197,11 +197,15 @@ bool CChanceSearch::IsRepetition() const
     // Positions with the same side to move lie 2, 4, ... plies back; none
     // before the last flip or capture can be the same.
     // A pass stands for a flip, so nothing before it repeats either.
+    // Met again since the root, a position is a draw: the side that came
+    // back can come back once more. The game draws at the third time, so
+    // one from before the root must be there twice.
     const std::int64_t last = static_cast<std::int64_t>(m_keys.size()) - 1;
     const std::uint64_t key = m_keys.back();
     const std::int64_t first = m_nullPly >= 0 ? m_rootIndex + m_nullPly + 1 : 0;
+    int before = 0;
     for (std::int64_t i = last - 2; i >= first && last - i <= m_pos.NoProgress(); i -= 2)
-        if (m_keys[static_cast<std::size_t>(i)] == key)
+        if (m_keys[static_cast<std::size_t>(i)] == key && (i >= m_rootIndex || ++before == 2))
             return true;
     return false;
 }

@@ -146,9 +146,11 @@ Played PlayOut(CChanceBoard b, RuleSet set, int drawPlies, bool firstUsesTables,
             return {-sign, ply};
         if (b.NoProgress() >= drawPlies)
             return {0, ply};
+        int seen = 0;   // the game draws when a position stands for the third time
         for (std::size_t back = 2; back <= history.size() && static_cast<int>(back) <= b.NoProgress(); back += 2)
-            if (history[history.size() - back] == b.Key())
-                return {0, ply};
+            seen += history[history.size() - back] == b.Key();
+        if (seen >= 2)
+            return {0, ply};
         CChanceSearch& s = stm == firstSide ? first : second;
         const SearchResult r = s.Search(b, history, {.depth = 4});
         EXPECT_TRUE(r.hasMove);

@@ -314,7 +314,8 @@ TEST(ChanceSearch, DrawRulesAndWinDistance)
         EXPECT_LE(r.score, c.expectHigh) << c.what;
     }
 
-    // Black is lost, unless a move returns to a position of the game's history.
+    // Black is lost, unless a move brings a position of the game's history
+    // back for the third time; the second time is no draw.
     const char* lost = ". . . . . . . . / . . . . . . . . / R . . . . . . . / . . . . . . p .";
     const Board after = ParseBoard(". . . . . . . . / . . . . . . . . / R . . . . . . . / . . . . . p . .");
     CChanceEngine engine;
@@ -326,6 +327,9 @@ TEST(ChanceSearch, DrawRulesAndWinDistance)
     engine.SearchBestMove(board, false);
     EXPECT_LT(engine.m_bestMove.value, -300);
     engine.SetHistory({after}, 1);
+    engine.SearchBestMove(board, false);
+    EXPECT_LT(engine.m_bestMove.value, -300);
+    engine.SetHistory({after, board, after}, 3);
     engine.SearchBestMove(board, false);
     EXPECT_EQ(engine.m_bestMove.value, 0);
     EXPECT_EQ(engine.m_bestMove.toCol, 5);
