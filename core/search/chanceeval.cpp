@@ -33,7 +33,7 @@ constexpr NamedScalar Scalars[] = {
     {"hidden", &EvalParams::hiddenPct},   {"hang", &EvalParams::hangPct},       {"defended", &EvalParams::defendedPct},
     {"threat", &EvalParams::threatPct},   {"trapped", &EvalParams::trappedPct}, {"protect", &EvalParams::protect},
     {"screen", &EvalParams::screen},      {"chase", &EvalParams::chase},        {"drawpull", &EvalParams::drawPull},
-    {"tempo", &EvalParams::tempo},
+    {"tempo", &EvalParams::tempo},        {"exposed", &EvalParams::exposedPct},
 };
 
 void SetKinds(int (&to)[8], std::initializer_list<int> kinds)
@@ -44,7 +44,7 @@ void SetKinds(int (&to)[8], std::initializer_list<int> kinds)
 }
 
 // In the order of Scalars: hidden, hang, defended, threat, trapped,
-// protect, screen, chase, drawpull, tempo.
+// protect, screen, chase, drawpull, tempo, exposed.
 void SetScalars(EvalParams& p, std::initializer_list<int> values)
 {
     assert(values.size() == std::size(Scalars));
@@ -69,6 +69,42 @@ int CountKinds(std::uint64_t counts, std::uint8_t kinds)
     return static_cast<int>(((counts & KindBytes[kinds]) * 0x0101010101010101ull) >> 56);
 }
 
+// Of the pool, how many could take a piece of this kind on sq from a
+// face-down square, at the square where the most could: the flip the
+// other side would choose.
+int MostHiddenTakers(const CChanceBoard& b, const CChanceRules& rules, int sq, int kind, Side owner)
+{
+    const int base = owner == White ? 0 : 7;   // the enemy's codes
+    auto count = [&](std::uint8_t attackers) {
+        int n = 0;
+        for (unsigned a = attackers & rules.takenBy[kind]; a != 0; a &= a - 1)
+            n += b.PoolCount(base + std::countr_zero(a));
+        return n;
+    };
+    constexpr std::uint8_t Car = 1 << CarKind, Canon = 1 << CanonKind, Horse = 1 << HorseKind;
+    const std::uint8_t steppers = static_cast<std::uint8_t>(0xFE & ~(Car | Canon | Horse));
+    const std::uint8_t near = static_cast<std::uint8_t>(steppers | Car | (rules.horseDiagonal ? 0 : Horse));
+    const std::uint8_t far = rules.carSlides ? Car : 0;
+    const Bitboard down = b.DownSet();
+    int most = 0;
+    for (int dir = 0; dir < 4; ++dir) {
+        int first;
+        RayUntilBlocker(sq, dir, b.Occupied(), first);
+        if (first < 0)
+            continue;
+        if (down & SquareBit(first)) {
+            const bool adjacent = (Steps[static_cast<std::size_t>(sq)].orthMask & SquareBit(first)) != 0;
+            most = std::max(most, count(adjacent ? near : far));
+        }
+        const int second = SecondOnRay(sq, dir, b.Occupied());
+        if (second >= 0 && (down & SquareBit(second)))
+            most = std::max(most, count(Canon));
+    }
+    if (rules.horseDiagonal && (Steps[static_cast<std::size_t>(sq)].diagMask & down))
+        most = std::max(most, count(Horse));
+    return most;
+}
+
 }  // namespace
 
 EvalParams EvalParams::For(RuleSet rules)
@@ -81,19 +117,21 @@ EvalParams EvalParams::For(RuleSet rules)
         SetKinds(p.danger, {12, 10, 8, 6, 6, 6, 4});
         SetKinds(p.immune, {160, 80, 40, 10, 10, 30, 0});
         SetKinds(p.mobility, {4, 4, 4, 4, 4, 3, 2});
-        SetScalars(p, {70, 70, 30, 8, 40, 6, 10, 12, 16, 8});
+        SetScalars(p, {70, 70, 30, 8, 40, 6, 10, 12, 16, 8, 0});
         return p;
     }
     // Fitted to the results of saved games (logistic fit of the static
     // value, README): long-range Cars and Horses that take everything make
     // mobility and the Canon's targets worth far more than under the Taiwan
     // rules, and the pull toward a draw covers the whole no-progress count.
+    // A boxed-in piece beside face-down squares is the other side's chance
+    // (by match, not by the fit).
     SetKinds(p.value, {389, 413, 190, 413, 1375, 273, 127});
     SetKinds(p.prey, {-20, 36, 41, 20, 14, 45, 78});
     SetKinds(p.danger, {-49, 43, 18, 20, 21, 28, 14});
     SetKinds(p.immune, {696, 1909, 30, 20, 20, 20, 0});
     SetKinds(p.mobility, {45, 63, 56, 113, 114, 10, 14});
-    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 40, 1});
+    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 40, 1, 40});
     return p;
 }
 
@@ -180,6 +218,7 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
     int score[2] = {0, 0};
     int worstHang[2] = {0, 0};
     int worstTrap[2] = {0, 0};
+    int worstExposed = 0;   // the side not to move's
     for (int s = 0; s < 2; ++s) {
         const int e = 1 - s;
         for (int k = 1; k <= 7; ++k) {
@@ -214,12 +253,20 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
                 } else if (defended) {
                     v += p.protect;
                 }
+                // Boxed in, it cannot step away from what the other side's
+                // flip beside it may show.
+                if (s != stm && p.exposedPct != 0 && (targets & empty) == 0 && b.PoolTotal() > 0
+                    && !(threat & bit)) {
+                    const int takers = MostHiddenTakers(b, rules, sq, k, s);
+                    if (takers > 0)
+                        worstExposed = std::max(worstExposed, worth[s][k] * p.exposedPct / 100 * takers / b.PoolTotal());
+                }
                 score[s] += v;
             }
         }
     }
     score[stm] -= worstTrap[stm] + 0;
-    score[1 - stm] -= worstHang[1 - stm];
+    score[1 - stm] -= worstHang[1 - stm] + worstExposed;
     score[stm] += p.tempo;
 
     // Everything face up: the side ahead closes in on what it can take.

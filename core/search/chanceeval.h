@@ -37,6 +37,8 @@ struct EvalParams {
     int chase = 0;          // all face up: per step closer to the nearest prey, for the side ahead
     int drawPull = 0;       // plies before the draw limit where the score starts to shrink
     int tempo = 0;          // the side to move
+    int exposedPct = 0;     // the side to move: share of an enemy piece with no empty square to go to, times the
+                            // chance that a flip beside it shows a piece that takes it
 
     static EvalParams For(RuleSet rules);
 };

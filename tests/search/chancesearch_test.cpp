@@ -260,6 +260,44 @@ TEST(ChanceEngine, IgnoresWhatFaceDownSquaresHold)
     }
 }
 
+// A piece with no empty square to go to, beside face-down squares, is
+// worth less to its side when the other side may flip there and the pool
+// holds pieces that take it from that square.
+TEST(ChanceEval, BoxedPieceBesideFaceDownSquares)
+{
+    struct Case {
+        const char* board;
+        Side toMove;
+        bool exposed;
+    };
+    const Case cases[] = {
+        // The Car in the corner, a King among the pieces beside it.
+        {". . . . . . . K / . . . . . . . . / K? . . . . . . . / r P? . . . . . .", White, true},
+        // Its own side to move steps away first.
+        {". . . . . . . K / . . . . . . . . / K? . . . . . . . / r P? . . . . . .", Black, false},
+        // A square to slide to.
+        {". . . . . . . K / . . . . . . . . / K? . . . . . . . / r . P? . . . . .", White, false},
+        // Nothing hidden takes a Car.
+        {". . . . . . . K / . . . . . . . . / P? . . . . . . . / r P? . . . . . .", White, false},
+        // A hidden Canon behind its own Pawn's screen.
+        {". . . . . . . K / . . . . . . . . / p . . . . . . . / r p C? . . . . .", White, true},
+        // The Canon's square has no screen before it.
+        {". . . . . . . K / . . . . . . . . / p . . . . . . . / r C? p . . . . .", White, false},
+    };
+    const CChanceRules rules = CChanceRules::For(RuleSet::Duvora);
+    const EvalParams off = EvalParams::For(RuleSet::Duvora);
+    EvalParams on = off;
+    on.exposedPct = 100;
+    for (const Case& c : cases) {
+        const CChanceBoard b = BoardOf(c.board, c.toMove);
+        const int gain = EvaluateBoard(b, rules, on) - EvaluateBoard(b, rules, off);
+        if (c.exposed)
+            EXPECT_GT(gain, 0) << c.board;
+        else
+            EXPECT_EQ(gain, 0) << c.board << (c.toMove == White ? " White" : " Black");
+    }
+}
+
 // The search keeps static values by the board's key: they stay those of
 // the evaluation at every no-progress count, and a changed parameter or
 // rule set is seen at once.
