@@ -69,39 +69,36 @@ int CountKinds(std::uint64_t counts, std::uint8_t kinds)
     return static_cast<int>(((counts & KindBytes[kinds]) * 0x0101010101010101ull) >> 56);
 }
 
-// Of the pool, how many could take a piece of this kind on sq from a
-// face-down square, at the square where the most could: the flip the
-// other side would choose.
-int MostHiddenTakers(const CChanceBoard& b, const CChanceRules& rules, int sq, int kind, Side owner)
+// Of the pool, how many could take a piece on sq from a face-down square,
+// at the square where the most could: the flip the other side would
+// choose. takers: the kinds that may take it; hidden: the enemy's pool,
+// a byte per kind.
+int MostHiddenTakers(const CChanceBoard& b, const CChanceRules& rules, int sq, std::uint8_t takers, std::uint64_t hidden)
 {
-    const int base = owner == White ? 0 : 7;   // the enemy's codes
-    auto count = [&](std::uint8_t attackers) {
-        int n = 0;
-        for (unsigned a = attackers & rules.takenBy[kind]; a != 0; a &= a - 1)
-            n += b.PoolCount(base + std::countr_zero(a));
-        return n;
-    };
     constexpr std::uint8_t Car = 1 << CarKind, Canon = 1 << CanonKind, Horse = 1 << HorseKind;
     const std::uint8_t steppers = static_cast<std::uint8_t>(0xFE & ~(Car | Canon | Horse));
     const std::uint8_t near = static_cast<std::uint8_t>(steppers | Car | (rules.horseDiagonal ? 0 : Horse));
     const std::uint8_t far = rules.carSlides ? Car : 0;
+    const int nearCount = CountKinds(hidden, near & takers);
+    const int farCount = CountKinds(hidden, far & takers);
+    const int canonCount = CountKinds(hidden, Canon & takers);
+    const Bitboard occ = b.Occupied();
     const Bitboard down = b.DownSet();
+    const SquareSteps& st = Steps[static_cast<std::size_t>(sq)];
     int most = 0;
     for (int dir = 0; dir < 4; ++dir) {
-        int first;
-        RayUntilBlocker(sq, dir, b.Occupied(), first);
-        if (first < 0)
+        const Bitboard hit = st.ray[dir] & occ;
+        if (hit == 0)
             continue;
-        if (down & SquareBit(first)) {
-            const bool adjacent = (Steps[static_cast<std::size_t>(sq)].orthMask & SquareBit(first)) != 0;
-            most = std::max(most, count(adjacent ? near : far));
-        }
-        const int second = SecondOnRay(sq, dir, b.Occupied());
-        if (second >= 0 && (down & SquareBit(second)))
-            most = std::max(most, count(Canon));
+        const int first = FirstOnRay(hit, dir);
+        if (down & SquareBit(first))
+            most = std::max(most, (st.orthMask & SquareBit(first)) ? nearCount : farCount);
+        const Bitboard beyond = hit & Steps[static_cast<std::size_t>(first)].ray[dir];
+        if (beyond != 0 && (down & SquareBit(FirstOnRay(beyond, dir))))
+            most = std::max(most, canonCount);
     }
-    if (rules.horseDiagonal && (Steps[static_cast<std::size_t>(sq)].diagMask & down))
-        most = std::max(most, count(Horse));
+    if (rules.horseDiagonal && (st.diagMask & down))
+        most = std::max(most, CountKinds(hidden, Horse & takers));
     return most;
 }
 
@@ -173,9 +170,12 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
     // Living pieces per kind, a byte each (kind k in byte k), so that the
     // count over a set of kinds is a mask and a multiply.
     std::uint64_t alive[2] = {0, 0};
+    std::uint64_t hidden[2] = {0, 0};   // the pool, the same way
     for (int s = 0; s < 2; ++s)
-        for (int k = 1; k <= 7; ++k)
+        for (int k = 1; k <= 7; ++k) {
             alive[s] |= static_cast<std::uint64_t>(b.Alive(s, k)) << (8 * k);
+            hidden[s] |= static_cast<std::uint64_t>(b.PoolCount(s == White ? k + 7 : k)) << (8 * k);
+        }
 
     // Each kind's worth for each side, from who is still alive.
     int worth[2][8] = {};
@@ -257,9 +257,11 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
                 // flip beside it may show.
                 if (s != stm && p.exposedPct != 0 && (targets & empty) == 0 && b.PoolTotal() > 0
                     && !(threat & bit)) {
-                    const int takers = MostHiddenTakers(b, rules, sq, k, s);
-                    if (takers > 0)
-                        worstExposed = std::max(worstExposed, worth[s][k] * p.exposedPct / 100 * takers / b.PoolTotal());
+                    const int share = worth[s][k] * p.exposedPct / 100;
+                    if (share * CountKinds(hidden[e], rules.takenBy[k]) / b.PoolTotal() > worstExposed) {
+                        const int takers = MostHiddenTakers(b, rules, sq, rules.takenBy[k], hidden[e]);
+                        worstExposed = std::max(worstExposed, share * takers / b.PoolTotal());
+                    }
                 }
                 score[s] += v;
             }
