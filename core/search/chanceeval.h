@@ -8,8 +8,9 @@
 // piece (face up or face down) it can take, minus a little for every one
 // that can take it, plus a bonus once nothing left can take it: trades that
 // free one's own pieces show. Then mobility, threatened and trapped pieces,
-// defenders, the Canon's targets behind a screen, the distance to the
-// nearest prey once everything is face up, and the whole score pulled
+// defenders, the Canon's targets behind a screen, boxed-in pieces beside
+// face-down squares, the distance to the nearest prey once everything is
+// face up, and the whole score pulled
 // toward 0 as the no-progress count nears the draw limit.
 
 #include "chanceboard.h"
