@@ -68,7 +68,7 @@ int RunPlay(const PlayOptions& options)
     game.OnLoadRecord();
     if (game.State().dealOption != KeepBoardDeal)
         throw CCliError(options.file + ": not loaded");
-    game.ExchangeEngine(std::move(engine));
+    game.ExchangeThinker(MakeSeedThinker(std::move(engine), ThinkerSetup{}));
     game.SetLevel(options.level, options.baseDepth);
 
     const int decided = game.State().gamesDecided;

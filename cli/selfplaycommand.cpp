@@ -54,8 +54,6 @@ double Percentile(const std::vector<double>& sorted, int p)
 
 long long Milliseconds(double ms) { return static_cast<long long>(ms + 0.5); }
 
-int BaseDepthOfLevel(int level) { return level == 0 ? 3 : level == 1 ? 5 : 7; }
-
 } // namespace
 
 int RunSelfplay(const SelfplayOptions& options)
@@ -94,7 +92,8 @@ int RunSelfplay(const SelfplayOptions& options)
     for (int g = 1; g <= options.games; ++g) {
         // Black moves first: it is the human's side when the game starts.
         game.StartDealAs(Black);
-        std::unique_ptr<CSearchEngine> engines[2] = {MakeEngine(players[0].engine), MakeEngine(players[1].engine)};
+        std::unique_ptr<CThinker> engines[2] = {MakeSeedThinker(MakeEngine(players[0].engine), ThinkerSetup{}),
+            MakeSeedThinker(MakeEngine(players[1].engine), ThinkerSetup{})};
         int held = -1;   // whose engine the controller holds
         const int decided = game.State().gamesDecided;
         int plies = 0;
@@ -104,7 +103,7 @@ int RunSelfplay(const SelfplayOptions& options)
         while (plies < options.maxPlies && game.State().gamesDecided == decided) {
             const Side side = game.SideToMove();
             if (held != side) {
-                std::unique_ptr<CSearchEngine> out = game.ExchangeEngine(std::move(engines[side]));
+                std::unique_ptr<CThinker> out = game.ExchangeThinker(std::move(engines[side]));
                 if (held >= 0)
                     engines[held] = std::move(out);
                 held = side;

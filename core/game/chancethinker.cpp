@@ -1,7 +1,12 @@
 #include "chancethinker.h"
 
+#include "chanceturn.h"
+
+#include "../rules/movegenerator.h"
+
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 namespace {
 
@@ -113,4 +118,115 @@ ThinkResult CChanceThinker::Think(const ProtocolPosition& position, const ThinkL
     result.depth = r.depth;
     result.nodes = r.nodes;
     return result;
+}
+
+std::unique_ptr<CThinker> CChanceThinker::ForGame(const ThinkerSetup& setup)
+{
+    std::unique_ptr<CChanceThinker> thinker(new CChanceThinker(setup));
+    thinker->m_turnEngine = std::make_unique<CChanceEngine>();
+    thinker->m_turnEngine->SetHashMiB(static_cast<std::size_t>(std::max(1, setup.hashMiB)));
+    thinker->m_turnEngine->SetRules(setup.rules);
+    return thinker;
+}
+
+void CChanceThinker::Stop()
+{
+    m_stop.store(true);
+    std::lock_guard lock(m_mutex);
+    if (m_turnEngine)
+        m_turnEngine->RequestStop();
+    if (m_hintEngine)
+        m_hintEngine->RequestStop();
+}
+
+void CChanceThinker::ClearStop()
+{
+    m_stop.store(false);
+    if (m_turnEngine)
+        m_turnEngine->ClearStop();
+}
+
+void CChanceThinker::Attach(CPosition& /*position*/, CEvaluate& /*evaluator*/, RuleSet rules)
+{
+    m_setup.rules = rules;
+    if (m_turnEngine)
+        m_turnEngine->SetRules(rules);
+}
+
+TurnAnswer CChanceThinker::PlayTurn(const GameTurn& turn)
+{
+    TurnAnswer a;
+    a.chance = true;
+    if (!m_turnEngine)
+        return a;
+    CChanceEngine& engine = *m_turnEngine;
+    // It keeps its own time within the limit: no timed turn beside it.
+    a.thinkMs = ChanceThinkMs(turn.difficulty, turn.timeLimit);
+    PrepareChanceSearch(engine, turn.earlier, DrawRules{turn.drawPlies, turn.repetition}, a.thinkMs, turn.humanSide);
+    a.t0 = turn.tick();
+    Board& board = *turn.board;
+    engine.SearchBestMove(board, true);
+    const chance::SearchResult& r = engine.LastResult();
+    a.best = engine.m_bestMove;
+    a.second = engine.m_secondMove;
+    a.depth = r.depth;
+    a.nodes = r.nodes;
+    a.evals = a.evalsAfterSearch = static_cast<int>(std::min<std::int64_t>(r.nodes, INT_MAX));
+    a.t1 = turn.tick();
+    const MoveRecord& best = a.best;
+    if (best.value == NoMoveValue)
+        return a;
+    a.chosen = best;
+    a.value = best.value;
+    const bool flip = best.piece == FlipMark;
+    // Never met: the engine moves only legally and flips only face-down
+    // squares; a wrong answer must not touch the game.
+    const bool onBoard = best.fromCol < BoardCols && best.fromRow < BoardRows && best.toCol < BoardCols
+        && best.toRow < BoardRows;
+    if (!onBoard
+        || (flip ? board[best.fromRow][best.fromCol].cover != FaceDown || board[best.fromRow][best.fromCol].piece == 0
+                 : !CMoveGenerator::IsLegal(board, best.fromCol, best.fromRow, best.toCol, best.toRow, false,
+                       m_setup.rules)))
+        return a;
+    a.play = flip ? TurnPlay::Flip : TurnPlay::Move;
+    a.col = best.fromCol;
+    a.row = best.fromRow;
+    if (flip)
+        a.safePercent = FlipSafePercent(board, best.fromCol, best.fromRow, turn.humanSide, m_setup.rules);
+    return a;
+}
+
+HintOutcome CChanceThinker::Suggest(const GameTurn& turn, int /*engineIndex*/, int hashMiB)
+{
+    HintOutcome found;
+    // A smaller table than the game's: both are in memory at once.
+    auto engine = std::make_unique<CChanceEngine>();
+    engine->SetHashMiB(static_cast<std::size_t>(std::clamp(hashMiB, 1, 16)));
+    engine->SetRules(m_setup.rules);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop.load()) {
+            found.cut = true;
+            return found;
+        }
+        m_hintEngine = engine.get();
+    }
+    PrepareChanceSearch(*engine, turn.earlier, DrawRules{turn.drawPlies, turn.repetition},
+        ChanceThinkMs(turn.difficulty, turn.timeLimit), turn.humanSide);
+    Board board = *turn.board;
+    // Stopped by the limit's watch, it still has its best action so far.
+    engine->SearchBestMove(board, false);
+    {
+        std::lock_guard lock(m_mutex);
+        m_hintEngine = nullptr;
+    }
+    const MoveRecord best = engine->m_bestMove;
+    found.shownBaseDepth = std::max(1, engine->LastResult().depth);
+    if (best.value == NoMoveValue)
+        return found;   // nothing to do: no suggestion
+    if (best.piece != FlipMark)
+        found.mark.from = best.fromRow * BoardCols + best.fromCol;
+    found.mark.to = best.toRow * BoardCols + best.toCol;
+    found.mark.value = best.value;
+    return found;
 }

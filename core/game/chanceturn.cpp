@@ -13,11 +13,6 @@ int ChanceThinkMs(int difficulty, int timeLimitSeconds)
     return limitMs > 0 ? std::min(ms, limitMs) : ms;
 }
 
-CChanceEngine* AsChanceEngine(CSearchEngine* engine)
-{
-    return dynamic_cast<CChanceEngine*>(engine);
-}
-
 std::vector<Board> QuietBoardsBefore(const CGameLog& log)
 {
     Board board = log.Deal().board;

@@ -20,9 +20,6 @@
 // the limit (timeLimitSeconds, 0 for none).
 int ChanceThinkMs(int difficulty, int timeLimitSeconds);
 
-// The engine as the chance engine, or null for another kind.
-CChanceEngine* AsChanceEngine(CSearchEngine* engine);
-
 // The boards after each action shown in the log since the last flip or
 // capture (or the deal), oldest first, without the last one: the board now.
 std::vector<Board> QuietBoardsBefore(const CGameLog& log);

@@ -1,13 +1,14 @@
 #pragma once
 // GameContext: the parts of one game that the controller's rooms work on
 // together: the state callers read, the position with the piece lists and
-// the take-back ring, the evaluator, the current engine, the animations, the
-// sounds, the view and the mark of the player's hint. The controller owns
-// the one instance; the rooms hold a reference. Everything here is touched
-// on the window thread only, except that a computer turn's worker searches
-// its own copy of the board with the engine, the position's lists and the
-// evaluator while the turn is thinking (state.computerThinking), when the
-// window thread leaves them alone.
+// the take-back ring, the evaluator, the thinker that plays the computer's
+// engine, the animations, the sounds, the view and the mark of the player's
+// hint. The controller owns the one instance; the rooms hold a reference.
+// Everything here is touched on the window thread only, except that a
+// computer turn's worker thinks on its own copy of the board with the
+// thinker, the position's lists and ring and the evaluator while the turn is
+// thinking (state.computerThinking), when the window thread leaves them
+// alone.
 
 #include "animation.h"
 #include "boardmarks.h"
@@ -17,10 +18,10 @@
 #include "gamestate.h"
 #include "gametexts.h"
 #include "gameview.h"
+#include "thinker.h"
 
 #include "../eval/evaluate.h"
 #include "../rules/position.h"
-#include "../search/searchengine.h"
 
 #include <chrono>
 #include <cstdint>
@@ -43,6 +44,10 @@ struct ComputerTurnReport {
     int row = 0;
     bool secondChosen = false;
     int cutBaseDepth = 0;   // the fallback pass's base depth when the limit cut the search, else 0
+    // The chance engine's last iteration and the time it was given.
+    int depth = 0;
+    long long nodes = 0;
+    int thinkMs = 0;
 };
 
 // Milliseconds of the steady clock, wrapping at 32 bits.
@@ -65,7 +70,7 @@ struct GameContext {
     GameState state;
     std::unique_ptr<CPosition> position = std::make_unique<CPosition>();
     std::unique_ptr<CEvaluate> evaluator = std::make_unique<CEvaluate>();
-    std::unique_ptr<CSearchEngine> engine;
+    std::unique_ptr<CThinker> thinker;   // the computer's engine
     CFlight flight;
     CFireworks fireworks;
     ComputerTurnReport lastTurn;
@@ -144,7 +149,7 @@ struct GameContext {
         SetText(UpWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteUp, 8));
     }
     // The engine's depths for the base depth and the pieces now on the board.
-    void ApplyDepthRule() { engine->ApplyDepthRule(state.baseDepth); }
+    void ApplyDepthRule() { thinker->ApplyDepthRule(state.baseDepth); }
     void DecideWin(Side winner)
     {
         ++state.gamesDecided;

@@ -2,7 +2,6 @@
 // between the human and the computer.
 #include "gamecontroller.h"
 
-#include "chanceturn.h"
 #include "deal.h"
 #include "gameend.h"
 #include "gamerecord.h"
@@ -37,16 +36,13 @@ void CGameController::Initialise()
     StartGame();
 }
 
-std::unique_ptr<CSearchEngine> CGameController::ExchangeEngine(std::unique_ptr<CSearchEngine> engine)
+std::unique_ptr<CThinker> CGameController::ExchangeThinker(std::unique_ptr<CThinker> thinker)
 {
     m_computer.Join();
-    std::unique_ptr<CSearchEngine> old = std::move(m_game.engine);
-    m_game.engine = std::move(engine);
-    if (m_game.engine) {
-        m_game.engine->SetPosition(m_game.position.get());
-        m_game.engine->SetEvaluator(m_game.evaluator.get());
-        m_game.engine->SetRules(m_game.state.rules);
-    }
+    std::unique_ptr<CThinker> old = std::move(m_game.thinker);
+    m_game.thinker = std::move(thinker);
+    if (m_game.thinker)
+        m_game.thinker->Attach(*m_game.position, *m_game.evaluator, m_game.state.rules);
     return old;
 }
 
@@ -62,12 +58,17 @@ bool CGameController::RefuseWhileThinking()
 void CGameController::CreateEngine()
 {
     m_computer.Join();
-    m_game.engine.reset();   // the old engine's tables go before the new ones come
+    m_game.thinker.reset();   // the old engine's tables go before the new ones come
     const int index = std::clamp(m_settings.m_engineIndex, 0, 6);
+    ThinkerSetup setup;
+    setup.rules = m_game.state.rules;
+    setup.hashMiB = m_settings.m_hashMiB;
+    if (EngineNameOfIndex(index) == "chance") {
+        ExchangeThinker(MakeChanceGameThinker(setup));
+        return;
+    }
     CSearchEngine* engine = m_engineFactory ? m_engineFactory(index) : CreateEngineByIndex(index);
-    if (CChanceEngine* chance = AsChanceEngine(engine))
-        chance->SetHashMiB(static_cast<std::size_t>(m_settings.m_hashMiB));
-    ExchangeEngine(std::unique_ptr<CSearchEngine>(engine ? engine : CreateEngineByIndex(5)));
+    ExchangeThinker(MakeSeedThinker(std::unique_ptr<CSearchEngine>(engine ? engine : CreateEngineByIndex(5)), setup));
 }
 
 // ---------------------------------------------------------------------------
@@ -108,7 +109,6 @@ void CGameController::StartGame()
     m_game.flight.Cancel();
     s.sideUndecided = true;
     DealForNewGame(s, m_game.reseed, m_game.draw);
-    m_game.engine->Plan().Clear();
     s.computerThinking = false;
     s.lift.active = false;
     s.humanToMove = true;
@@ -150,7 +150,7 @@ void CGameController::SetLevel(int difficulty, int baseDepth)
         return;   // the worker is using the engine's depths
     m_game.state.difficulty = difficulty;
     m_game.state.baseDepth = baseDepth;
-    if (m_game.engine)
+    if (m_game.thinker)
         m_game.ApplyDepthRule();
 }
 
@@ -333,7 +333,6 @@ void CGameController::SwapSides(bool fromCommand)
     m_game.log.Add(LoggedAction{LoggedAction::Swap});
     s.humanToMove = false;
     s.humanSide = s.humanSide == White ? Black : White;
-    m_game.engine->SetOppSide(s.humanSide);
     if (s.mode == HumanVsComputer || s.mode == Melee) {
         s.computerThinking = true;
         m_computer.Start();
@@ -367,7 +366,6 @@ void CGameController::ShowStep(std::size_t count)
     ForgetMarks();
     ShowLogStep(m_game, count);
     CreateEngine();   // fresh tables and plan, as after a load
-    m_game.engine->SetOppSide(m_game.state.humanSide);
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
     if (m_viewingFinished)

@@ -36,6 +36,8 @@
 #include "hint.h"
 #include "pointerinput.h"
 
+#include "../search/searchengine.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -69,7 +71,9 @@ public:
     }
     // Millisecond tick count (wraps at 32 bits); steady clock by default.
     void SetTickClock(std::function<std::uint32_t()> clock) { m_game.SetTickClock(std::move(clock)); }
-    // Builds an engine for an index 0..6; the engine table by default.
+    // Builds one of the seven engines for an index 0..5 (the seed thinker
+    // plays it); the engine table by default. The chance engine's index
+    // always gets the chance thinker.
     void SetEngineFactory(std::function<CSearchEngine*(int)> factory) { m_engineFactory = std::move(factory); }
     // Runs computer turns inline on the calling thread instead of a worker
     // (command line play); results are the same.
@@ -92,9 +96,9 @@ public:
     void SetTranslator(gametext::Translator translator);
     // The folder whose "sound" directory holds the wave files.
     void SetStartDir(const std::filesystem::path& dir) { m_game.sounds.SetStartDir(dir); }
-    // Puts engine in place of the current one and returns the old one; for
+    // Puts thinker in place of the current one and returns the old one; for
     // play with one engine per side. Not during a computer turn.
-    std::unique_ptr<CSearchEngine> ExchangeEngine(std::unique_ptr<CSearchEngine> engine);
+    std::unique_ptr<CThinker> ExchangeThinker(std::unique_ptr<CThinker> thinker);
     // Joins a running worker (a turn's or a hint's); what it posted still
     // waits for the window thread.
     void WaitForWorkerForTest()

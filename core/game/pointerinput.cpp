@@ -1,6 +1,8 @@
 // The human's clicks, drags and cancels on the board.
 #include "pointerinput.h"
 
+#include "../rules/movegenerator.h"
+
 void CPointerInput::DropStaleLift()
 {
     LiftState& lift = m_game.state.lift;
@@ -71,7 +73,6 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
         m_game.position->PieceRevealed(cell.piece);
         if (s.sideUndecided) {
             s.humanSide = IsWhitePiece(cell.piece) ? White : Black;
-            m_game.engine->SetOppSide(s.humanSide);
             s.sideUndecided = false;
         }
         m_game.ClearMarks();

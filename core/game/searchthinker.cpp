@@ -1,8 +1,6 @@
 // The seven engines' turn on a public position.
 #include "searchthinker.h"
 
-#include "computerturn.h"
-
 #include "../search/enginefactory.h"
 
 #include <algorithm>
@@ -28,16 +26,9 @@ ProtocolAction MoveAction(const MoveRecord& m)
 // highest values, safe flips before dangerous ones); empty when none.
 std::string FlipText(const FallbackPass& pass)
 {
-    const auto best = [](const FlipCandidate* list, int count) -> const FlipCandidate* {
-        const FlipCandidate* found = nullptr;
-        for (int i = 0; i < count; ++i)
-            if (!found || list[i].value > found->value)
-                found = &list[i];
-        return found;
-    };
-    const FlipCandidate* c = best(pass.safeFlips, pass.safeCount);
+    const FlipCandidate* c = CFlipChooser::Pick(pass.safeFlips, pass.safeCount);
     if (!c)
-        c = best(pass.dangerousFlips, pass.dangerousCount);
+        c = CFlipChooser::Pick(pass.dangerousFlips, pass.dangerousCount);
     return c ? ProtocolActionText(ProtocolAction{true, c->col, c->row, c->col, c->row}) : std::string();
 }
 
@@ -48,10 +39,8 @@ CSearchThinker::CSearchThinker(std::unique_ptr<CSearchEngine> engine, const Thin
     , m_setup(setup)
     , m_random(setup.seed != 0 ? setup.seed : static_cast<std::uint32_t>(std::random_device{}()))
 {
-    m_engine->SetPosition(&m_position);
-    m_engine->SetEvaluator(&m_evaluator);
-    m_engine->SetRules(setup.rules);
-    m_evaluator.SetRules(setup.rules);
+    Bind();
+    m_ownEvaluator.SetRules(setup.rules);
 }
 
 void CSearchThinker::NewGame(std::uint32_t seed)
@@ -62,9 +51,7 @@ void CSearchThinker::NewGame(std::uint32_t seed)
     if (std::unique_ptr<CSearchEngine> fresh = CreateEngineByName(EngineNameOf(*m_engine)))
         m_engine = std::move(fresh);
     m_engine->Plan().Clear();
-    m_engine->SetPosition(&m_position);
-    m_engine->SetEvaluator(&m_evaluator);
-    m_engine->SetRules(m_setup.rules);
+    Bind();
 }
 
 std::string CSearchThinker::Ignored() const
@@ -79,12 +66,14 @@ void CSearchThinker::Stop()
     std::lock_guard lock(m_mutex);
     if (m_timed)
         m_timed->Stop();
+    if (m_hintEngine)
+        m_hintEngine->RequestStop();
 }
 
 void CSearchThinker::SetUp(const ProtocolPosition& position, Board& board)
 {
     board = PlacePool(position.start);
-    m_position.RebuildPieceLists(board);
+    m_ownPosition.RebuildPieceLists(board);
     // The quiet moves since the last flip or capture fill the take-back ring,
     // which the repetition rule reads.
     Side mover = position.start.toMove;
@@ -92,92 +81,16 @@ void CSearchThinker::SetUp(const ProtocolPosition& position, Board& board)
         BoardCell& from = board[m.fromRow][m.fromCol];
         BoardCell& to = board[m.toRow][m.toCol];
         const PieceCode captured = to.piece;
-        m_position.m_stack.PushMove(MakeSquare(m.fromCol, m.fromRow), MakeSquare(m.toCol, m.toRow), from.piece,
+        m_ownPosition.m_stack.PushMove(MakeSquare(m.fromCol, m.fromRow), MakeSquare(m.toCol, m.toRow), from.piece,
             captured, mover);
         if (captured != 0)
-            m_position.PieceCaptured(captured);
+            m_ownPosition.PieceCaptured(captured);
         to.piece = from.piece;
         to.cover = FaceUp;
         from.piece = 0;
         mover = 1 - mover;
     }
-    m_position.SetBoard(board);
-}
-
-bool CSearchThinker::RunPass(Board& board, Side humanSide, int baseDepth, FallbackPass& pass, int& fullDepth)
-{
-    CSearchEngine& engine = *m_engine;
-    engine.ApplyDepthRule(baseDepth);
-    fullDepth = engine.m_fullDepth;
-    engine.SetOppSide(humanSide);
-    engine.m_rootDepth = engine.m_fullDepth;
-    engine.SearchBestMove(board, true);
-    if (engine.StopRequested())
-        return false;
-    pass.baseDepth = baseDepth;
-    pass.best = engine.m_bestMove;
-    pass.second = engine.m_secondMove;
-    pass.evalsAfterSearch = m_evaluator.GetEvalCount();
-    engine.PrepareFlips(board, humanSide, m_setup.level);
-    if (engine.StopRequested())
-        return false;
-    pass.evals = m_evaluator.GetEvalCount();
-    pass.safeCount = engine.m_flips.m_safeCount;
-    pass.dangerousCount = engine.m_flips.m_dangerousCount;
-    std::copy(std::begin(engine.m_flips.m_safeFlips), std::end(engine.m_flips.m_safeFlips), pass.safeFlips);
-    std::copy(std::begin(engine.m_flips.m_dangerousFlips), std::end(engine.m_flips.m_dangerousFlips),
-        pass.dangerousFlips);
-    return true;
-}
-
-ThinkResult CSearchThinker::Choose(const Board& board, Side side, const FallbackPass& pass, CSearchEngine& flipper)
-{
-    ThinkResult result;
-    result.value = pass.best.value;
-    const int r = static_cast<int>(m_random() & 0x7FFFFFFF) % 100;
-
-    const auto flip = [&](bool safe) {
-        flipper.m_flips.m_safeCount = pass.safeCount;
-        flipper.m_flips.m_dangerousCount = pass.dangerousCount;
-        std::copy(std::begin(pass.safeFlips), std::end(pass.safeFlips), flipper.m_flips.m_safeFlips);
-        std::copy(std::begin(pass.dangerousFlips), std::end(pass.dangerousFlips), flipper.m_flips.m_dangerousFlips);
-        flipper.SetOppSide(1 - side);
-        Board scratch = board;
-        if (!(safe ? flipper.TakeSafeFlip(scratch) : flipper.TakeDangerousFlip(scratch)))
-            return false;
-        const StackEntry& taken = m_position.m_stack.Last();
-        result.none = false;
-        result.action = ProtocolAction{true, taken.fromCol, taken.fromRow, taken.fromCol, taken.fromRow};
-        return true;
-    };
-
-    const MoveRecord best = pass.best;
-    if (best.value == NoMoveValue) {
-        if (m_position.FaceDownCount() > 0 && !flip(true))
-            flip(false);
-        return result;
-    }
-    const bool takeSecond = ChoosesSecondMove(best, pass.second, m_position.m_stack, m_engine->Plan().Holds(), r);
-    MoveRecord move = takeSecond ? pass.second : best;
-    // A second-best record that does not fit the board is never played.
-    if (takeSecond && move.piece != FlipMark
-        && (move.fromCol >= BoardCols || move.toCol >= BoardCols || move.fromRow >= BoardRows
-            || move.toRow >= BoardRows || board[move.fromRow][move.fromCol].piece == 0
-            || !CMoveGenerator::IsLegal(board, move.fromCol, move.fromRow, move.toCol, move.toRow, false,
-                m_setup.rules))) {
-        move = best;
-    }
-    result.value = move.value;
-    if (move.piece == FlipMark) {
-        if (!flip(true))
-            flip(false);
-        return result;
-    }
-    if (m_engine->Plan().Holds())
-        m_engine->Plan().FollowPiece(move.fromCol, move.fromRow, move.toCol, move.toRow);
-    result.none = false;
-    result.action = MoveAction(move);
-    return result;
+    m_ownPosition.SetBoard(board);
 }
 
 ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkLimits& limits,
@@ -217,12 +130,11 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         const int top = limits.baseDepth > 0 ? base : MaxBaseDepth;
         for (int b = 1; b <= top && !m_stopped.load(); ++b) {
             FallbackPass pass;
-            int passDepth = 0;
-            if (!RunPass(board, humanSide, b, pass, passDepth))
+            if (!SearchPass(*m_engine, *m_evaluator, board, humanSide, b, m_setup.level, pass))
                 break;
             played = pass;
             found = true;
-            depth = passDepth;
+            depth = pass.fullDepth;
             report(pass, depth);
             spent += pass.evalsAfterSearch + pass.evals;
             if (limits.nodes > 0 && spent >= limits.nodes)
@@ -237,14 +149,9 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         setup.limitMs = static_cast<unsigned>(limits.moveTimeMs);
         setup.t0 = t0;
         setup.tick = TickMs;
-        std::unique_ptr<CTimedTurn> timed = CTimedTurn::Begin(*m_engine, m_position, setup);
-        {
-            std::lock_guard lock(m_mutex);
-            m_timed = timed.get();
-        }
-        if (m_stopped.load() && timed)
-            timed->Stop();
-        found = RunPass(board, humanSide, base, played, depth);
+        std::unique_ptr<CTimedTurn> timed = BeginTimed(setup);
+        found = SearchPass(*m_engine, *m_evaluator, board, humanSide, base, m_setup.level, played);
+        depth = played.fullDepth;
         // Cut by the limit, or stopped from outside before the exact pass
         // finished: the deepest finished fallback pass.
         if (timed && (timed->ExactDone() || !found)) {
@@ -254,22 +161,32 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
                 depth += pass->baseDepth - base;
             }
         }
-        {
-            std::lock_guard lock(m_mutex);
-            m_timed = nullptr;
-        }
+        EndTimed();
         if (found)
             report(played, depth);
     } else {
-        found = RunPass(board, humanSide, base, played, depth);
+        found = SearchPass(*m_engine, *m_evaluator, board, humanSide, base, m_setup.level, played);
+        depth = played.fullDepth;
         if (found)
             report(played, depth);
     }
     m_stopped.store(false);
+    if (!found)
+        played = FallbackPass{};   // nothing of a stopped pass is reported
 
     ThinkResult result;
-    if (found)
-        result = Choose(board, side, played, *m_engine);
+    if (found) {
+        const TurnAnswer a = Choose(board, played, static_cast<int>(m_random() & 0x7FFFFFFF));
+        result.value = a.chosen.value;
+        result.none = a.play == TurnPlay::None;
+        result.action = a.play == TurnPlay::Move ? MoveAction(a.chosen) : ProtocolAction{true, a.col, a.row, a.col, a.row};
+        if (!result.none && result.action.flip) {
+            // The flip goes onto the ring as in the game: a cleared ring keeps
+            // its slots, and the repetition rule of later turns reads them.
+            m_ownPosition.m_stack.PushFlip(MakeSquare(a.col, a.row), side);
+            m_ownPosition.PieceRevealed(board[a.row][a.col].piece);
+        }
+    }
     if (result.none) {
         // Stopped before any pass finished: the first legal action, so that
         // a stop never leaves a player without an answer.

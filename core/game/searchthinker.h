@@ -1,16 +1,19 @@
 #pragma once
-// CSearchThinker: the seven searching engines as players of the public
-// position. Each turn plays as the game's computer turn does: the pool's
-// pieces placed on the face-down squares (the only hidden pieces the engine
-// ever sees), lists rebuilt from that board, the take-back ring from the
-// quiet moves given, the depth rule, the main search with its second-best
-// pass, the flip chooser at the level and the random choice between the two
-// best moves. The engine object (its table, history and chariot plan) lives
-// for the whole game.
+// CSearchThinker: the seven searching engines as players. Each turn plays
+// as the window's computer turn always has: the main search with its
+// second-best pass at the depth the depth rule gave, the flip chooser at
+// the level, the random choice between the two best moves (the draw from
+// the caller's source) and, under a thinking-time limit, a CTimedTurn
+// beside the exact search whose deepest finished fallback pass is played
+// when the limit cuts the search. The engine object (its table, history
+// and chariot plan) lives for the whole game.
 //
-// Limits: a thinking time runs the game's timed turn (a cut search plays the
-// deepest finished fallback pass); nodes and infinite run passes of rising
-// base depth and play the deepest finished one.
+// In the window the thinker plays on the game's own lists, ring and
+// evaluator (Attach). For the protocol it keeps its own: the pool's pieces
+// placed on the face-down squares (the only hidden pieces the engine ever
+// sees), lists rebuilt from that board and the take-back ring from the
+// quiet moves given; nodes and infinite run passes of rising base depth and
+// play the deepest finished one.
 
 #include "thinker.h"
 #include "timedturn.h"
@@ -24,6 +27,17 @@
 #include <mutex>
 #include <random>
 
+// The repetition rule and the random choice: true when the second-best move
+// is played. r is the draw 0..99, trapActive the chariot plan's state.
+bool ChoosesSecondMove(const MoveRecord& best, const MoveRecord& second, const CStack& ring, bool trapActive, int r);
+
+// One whole turn's search on engine: the main search with its second-best
+// pass at the engine's depths (or the depth rule's for baseDepth > 0), then
+// the flip chooser at level; false when it was stopped before both were
+// over. before(flips) runs ahead of each half.
+bool SearchPass(CSearchEngine& engine, const CEvaluate& evaluator, Board& board, Side humanSide, int baseDepth,
+    int level, FallbackPass& pass, const std::function<void(bool flips)>& before = {});
+
 class CSearchThinker : public CThinker {
 public:
     CSearchThinker(std::unique_ptr<CSearchEngine> engine, const ThinkerSetup& setup);
@@ -34,23 +48,40 @@ public:
     void Stop() override;
     std::string Ignored() const override;
 
+    void Attach(CPosition& position, CEvaluate& evaluator, RuleSet rules) override;
+    void ApplyDepthRule(int baseDepth) override { m_engine->ApplyDepthRule(baseDepth); }
+    void ClearStop() override;
+    TurnAnswer PlayTurn(const GameTurn& turn) override;
+    HintOutcome Suggest(const GameTurn& turn, int engineIndex, int hashMiB) override;
+
 private:
-    // One whole turn's search at a base depth (main search, then the flip
-    // chooser); false when stopped before it finished. fullDepth: the root
-    // depth the depth rule gave.
-    bool RunPass(Board& board, Side humanSide, int baseDepth, FallbackPass& pass, int& fullDepth);
-    // The action of a finished pass: the random second-best choice, a flip
-    // square from the pass's candidates.
-    ThinkResult Choose(const Board& board, Side side, const FallbackPass& pass, CSearchEngine& flipper);
+    void Bind();
+    // The action of a finished pass: the random second-best choice (draw
+    // the source's next number), a flip square from the pass's candidates
+    // on board. A move the chariot plan follows moves the plan on.
+    TurnAnswer Choose(const Board& board, const FallbackPass& pass, int draw);
     void SetUp(const ProtocolPosition& position, Board& board);
+    // Under a limit: the timed turn beside the exact search, registered for Stop.
+    std::unique_ptr<CTimedTurn> BeginTimed(const TimedTurnSetup& setup);
+    void EndTimed();
+    // A hint's pass on an engine of its own; false when it was stopped.
+    struct HintObjects;
+    bool HintPass(const GameTurn& turn, const std::function<std::unique_ptr<CSearchEngine>()>& make, int pass,
+        int baseDepth, int level, HintMark& mark);
+    std::unique_ptr<HintObjects> EnterHint(const std::function<std::unique_ptr<CSearchEngine>()>& make,
+        const Board& board);
+    void LeaveHint();
 
     std::unique_ptr<CSearchEngine> m_engine;
     ThinkerSetup m_setup;
-    CPosition m_position;
-    CEvaluate m_evaluator;
+    CPosition m_ownPosition;
+    CEvaluate m_ownEvaluator;
+    CPosition* m_position = &m_ownPosition;
+    CEvaluate* m_evaluator = &m_ownEvaluator;
     std::mt19937 m_random;
 
     std::mutex m_mutex;   // guards m_timed against Stop from another thread
     CTimedTurn* m_timed = nullptr;
+    CSearchEngine* m_hintEngine = nullptr;
     std::atomic<bool> m_stopped{false};
 };

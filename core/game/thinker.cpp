@@ -29,5 +29,15 @@ std::unique_ptr<CThinker> MakeThinker(std::string_view engine, const ThinkerSetu
         error = "engine '" + std::string(engine) + "' takes no settings, got '" + setup.settings.front().first + "'";
         return nullptr;
     }
-    return std::make_unique<CSearchThinker>(std::move(search), setup);
+    return MakeSeedThinker(std::move(search), setup);
+}
+
+std::unique_ptr<CThinker> MakeSeedThinker(std::unique_ptr<CSearchEngine> engine, const ThinkerSetup& setup)
+{
+    return std::make_unique<CSearchThinker>(std::move(engine), setup);
+}
+
+std::unique_ptr<CThinker> MakeChanceGameThinker(const ThinkerSetup& setup)
+{
+    return CChanceThinker::ForGame(setup);
 }

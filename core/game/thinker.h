@@ -1,18 +1,22 @@
 #pragma once
-// CThinker: one of our engines as a player of the public position: given
-// what the protocol gives (the position after the last flip or capture and
-// the quiet moves since), it answers one action, a flip or a move. The
-// protocol server and the match runner hold one per game and ask it turn by
-// turn. An engine that chooses its own flips implements Think directly; the
-// seven searching engines go through CSearchThinker (search, flip chooser,
-// second-best choice, as the game's computer turn).
+// CThinker: one of our engines as a player, the only way the game above the
+// search uses an engine. Two callers: the protocol server and the match
+// runner give the public position (the position after the last flip or
+// capture and the quiet moves since) to Think and get one action; the
+// window's computer turn gives its own board and lists to PlayTurn and gets
+// the whole turn with what the window shows of it. The seven searching
+// engines go through CSearchThinker (search, flip chooser, second-best
+// choice, the time limit's fallback pass); the chance engine through
+// CChanceThinker.
 //
-// Think runs on one thread at a time; Stop may come from any thread and
-// makes a running Think return soon with the best it has.
+// Think and PlayTurn run on one thread at a time; Stop may come from any
+// thread and makes a running one return soon with the best it has.
 
+#include "boardmarks.h"
 #include "publicposition.h"
 
 #include "../rules/ruleset.h"
+#include "../rules/types.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +52,71 @@ struct ThinkResult {
     long long nodes = 0;
 };
 
+class CPosition;
+class CEvaluate;
+class CSearchEngine;
+
+// Where a turn's threads, or a hint's, stand; tests hold them there.
+enum class TurnPoint { ExactSearch, ExactFlips, FallbackSearch, FallbackFlips, FallbackDone, HintSearch, HintFlips };
+// pass: 1 or 2 for the fallback (or a hint's shallower passes), 0 for the
+// exact search; engine: the one about to search (FallbackDone: the one that
+// has just kept its pass).
+using TurnHook = std::function<void(TurnPoint point, int pass, const CSearchEngine& engine)>;
+
+// The window's computer turn as the thinker is given it.
+struct GameTurn {
+    Board* board = nullptr;   // the worker's snapshot of the game's board, hidden pieces in place
+    Side humanSide = Black;
+    int difficulty = 0;
+    int baseDepth = 0;
+    int timeLimit = 0;        // seconds; 0 none
+    std::uint32_t t0 = 0;     // the clock when the turn began, under a limit
+    std::function<std::uint32_t()> tick;
+    TurnHook hook;
+    // The draw of the second-best choice (a non-negative int a call).
+    std::function<int()> random;
+    // The positions since the last flip or capture and the draw rules.
+    std::vector<Board> earlier;
+    int drawPlies = 60;
+    bool repetition = true;
+};
+
+// What the computer does with its turn.
+enum class TurnPlay { None, Move, SafeFlip, DangerousFlip, Flip };
+
+struct TurnAnswer {
+    TurnPlay play = TurnPlay::None;
+    MoveRecord best{};
+    MoveRecord second{};
+    MoveRecord chosen{};        // the move played, or the flip the search chose
+    bool secondChosen = false;
+    int col = 0;                // the flipped square
+    int row = 0;
+    int value = 0;              // what the log records of the action
+    int evalsAfterSearch = 0;   // evaluations of the main search alone
+    int evals = 0;              // with the flip chooser's
+    std::uint32_t t0 = 0;
+    std::uint32_t t1 = 0;
+    int cutBaseDepth = 0;       // the fallback pass played when the limit cut the search
+    // The chance engine's whole answer: its last iteration, the time it was
+    // given, the odds its flip is safe.
+    bool chance = false;
+    int depth = 0;
+    long long nodes = 0;
+    int thinkMs = 0;
+    int safePercent = -1;
+    // The chariot plan followed the move: the squares it now names.
+    bool trapShown = false;
+    std::uint8_t trap[4][2] = {};
+};
+
+// What a hint's passes found: the mark of the deepest finished one.
+struct HintOutcome {
+    HintMark mark;
+    int shownBaseDepth = 0;   // the base depth of that pass; 0 when none finished
+    bool cut = false;         // a deeper pass was stopped by the limit
+};
+
 struct ThinkerSetup {
     RuleSet rules = RuleSet::Duvora;
     int level = 2;                 // 0..2: base depth 3, 5, 7 and the flip chooser's depth
@@ -70,6 +139,23 @@ public:
     // Settings the engine takes no notice of, for an "info string" (Hash for
     // the seven); empty when all are used.
     virtual std::string Ignored() const { return {}; }
+
+    // The window's game: its lists, take-back ring and evaluator are played
+    // on from now on.
+    virtual void Attach(CPosition& position, CEvaluate& evaluator, RuleSet rules) = 0;
+    // The depths for the base depth and the pieces now on the game's board.
+    virtual void ApplyDepthRule(int baseDepth) = 0;
+    // On the caller's thread before a turn: an earlier Stop is over.
+    virtual void ClearStop() = 0;
+    // The whole turn on the game's board; the board and the game's lists and
+    // ring may be searched in place but hold the same pieces after. The flip
+    // chosen is the caller's to make.
+    virtual TurnAnswer PlayTurn(const GameTurn& turn) = 0;
+    // The player's hint on the game's board, searched for the side other
+    // than turn.humanSide: engines of its own, the game's untouched; Stop ends it with the
+    // deepest pass finished. engineIndex: the settings' kind, for an engine
+    // whose kind has no name; hashMiB: a table size for an engine with one.
+    virtual HintOutcome Suggest(const GameTurn& turn, int engineIndex, int hashMiB) = 0;
 };
 
 // The base depth of a level 0..2.
@@ -80,3 +166,8 @@ constexpr int BaseDepthOfLevel(int level) { return level <= 0 ? 3 : level == 1 ?
 std::unique_ptr<CThinker> MakeThinker(std::string_view engine, const ThinkerSetup& setup, std::string& error);
 // Whether MakeThinker knows the name.
 bool IsThinkerName(std::string_view engine);
+
+// One of the seven engines as a thinker; the window's chance thinker (its
+// table of setup.hashMiB, made at its first search).
+std::unique_ptr<CThinker> MakeSeedThinker(std::unique_ptr<CSearchEngine> engine, const ThinkerSetup& setup);
+std::unique_ptr<CThinker> MakeChanceGameThinker(const ThinkerSetup& setup);

@@ -1,6 +1,8 @@
 // The fallback passes beside the exact search, and the watch on the limit.
 #include "timedturn.h"
 
+#include "searchthinker.h"
+
 #include "../search/enginefactory.h"
 
 #include <algorithm>
@@ -63,32 +65,14 @@ void CTimedTurn::RunPasses()
 
 bool CTimedTurn::RunPass(int pass, int baseDepth, int level)
 {
-    CSearchEngine& engine = *m_engine;
-    Hook(TurnPoint::FallbackSearch, pass);
-    engine.ApplyDepthRule(baseDepth);
-    engine.SetOppSide(m_setup.humanSide);
-    engine.m_rootDepth = engine.m_fullDepth;
-    engine.SearchBestMove(m_board, true);
-    if (engine.StopRequested())
-        return false;
     FallbackPass found;
-    found.baseDepth = baseDepth;
-    found.best = engine.m_bestMove;
-    found.second = engine.m_secondMove;
-    found.evalsAfterSearch = m_evaluator->GetEvalCount();
-    Hook(TurnPoint::FallbackFlips, pass);
-    engine.PrepareFlips(m_board, m_setup.humanSide, level);
-    if (engine.StopRequested())
+    if (!SearchPass(*m_engine, *m_evaluator, m_board, m_setup.humanSide, baseDepth, level, found,
+            [&](bool flips) { Hook(flips ? TurnPoint::FallbackFlips : TurnPoint::FallbackSearch, pass); }))
         return false;
-    found.evals = m_evaluator->GetEvalCount();
     found.blackDown = m_position->m_blackDown;
     found.whiteDown = m_position->m_whiteDown;
     found.blackUp = m_position->m_blackUp;
     found.whiteUp = m_position->m_whiteUp;
-    found.safeCount = engine.m_flips.m_safeCount;
-    found.dangerousCount = engine.m_flips.m_dangerousCount;
-    std::copy(std::begin(engine.m_flips.m_safeFlips), std::end(engine.m_flips.m_safeFlips), found.safeFlips);
-    std::copy(std::begin(engine.m_flips.m_dangerousFlips), std::end(engine.m_flips.m_dangerousFlips), found.dangerousFlips);
 
     {
         std::lock_guard lock(m_mutex);
@@ -100,16 +84,24 @@ bool CTimedTurn::RunPass(int pass, int baseDepth, int level)
     return true;
 }
 
+bool WatchLimit(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, const std::function<bool()>& over,
+    const std::function<std::uint32_t()>& tick, std::uint32_t t0, unsigned limitMs)
+{
+    while (!over()) {
+        if (tick() - t0 >= limitMs)
+            return true;
+        changed.wait_for(lock, WatchPeriod);
+    }
+    return false;
+}
+
 void CTimedTurn::Watch()
 {
     std::unique_lock lock(m_mutex);
-    while (!m_exactDone && !m_stopping) {
-        if (m_setup.tick() - m_setup.t0 >= m_setup.limitMs) {
-            m_cut = true;
-            m_exact.RequestStop();
-            return;
-        }
-        m_changed.wait_for(lock, WatchPeriod);
+    if (WatchLimit(lock, m_changed, [this] { return m_exactDone || m_stopping; }, m_setup.tick, m_setup.t0,
+            m_setup.limitMs)) {
+        m_cut = true;
+        m_exact.RequestStop();
     }
 }
 
@@ -159,16 +151,4 @@ void CTimedTurn::CopyListsTo(const FallbackPass& pass, CPosition& position)
     pass.whiteDown.CopyTo(position.m_whiteDown);
     pass.blackUp.CopyTo(position.m_blackUp);
     pass.whiteUp.CopyTo(position.m_whiteUp);
-}
-
-bool CTimedTurn::TakeFlip(const FallbackPass& pass, bool safe, Board& board, CPosition& position)
-{
-    CSearchEngine& engine = *m_engine;
-    engine.m_flips.m_safeCount = pass.safeCount;
-    engine.m_flips.m_dangerousCount = pass.dangerousCount;
-    std::copy(std::begin(pass.safeFlips), std::end(pass.safeFlips), engine.m_flips.m_safeFlips);
-    std::copy(std::begin(pass.dangerousFlips), std::end(pass.dangerousFlips), engine.m_flips.m_dangerousFlips);
-    engine.SetPosition(&position);
-    engine.SetOppSide(m_setup.humanSide);
-    return safe ? engine.TakeSafeFlip(board) : engine.TakeDangerousFlip(board);
 }

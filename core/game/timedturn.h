@@ -11,6 +11,8 @@
 // one if need be). Both threads have ended when either call returns, and
 // after Stop. Everything the passes keep is read only after that.
 
+#include "thinker.h"
+
 #include "../eval/evaluate.h"
 #include "../rules/position.h"
 #include "../search/searchengine.h"
@@ -26,6 +28,7 @@
 // as its search left them.
 struct FallbackPass {
     int baseDepth = 0;
+    int fullDepth = 0;   // the root depth the depth rule gave
     MoveRecord best{};
     MoveRecord second{};
     int evalsAfterSearch = 0;
@@ -37,13 +40,6 @@ struct FallbackPass {
     FlipCandidate dangerousFlips[32] = {};
 };
 
-// Where a timed turn's threads, or a hint's, stand; tests hold them there.
-enum class TurnPoint { ExactSearch, ExactFlips, FallbackSearch, FallbackFlips, FallbackDone, HintSearch, HintFlips };
-// pass: 1 or 2 for the fallback (or a hint's shallower passes), 0 for the
-// exact search; engine: the one about to search (FallbackDone: the one that
-// has just kept its pass).
-using TurnHook = std::function<void(TurnPoint point, int pass, const CSearchEngine& engine)>;
-
 struct TimedTurnSetup {
     const Board* board = nullptr;
     Side humanSide = Black;
@@ -54,6 +50,12 @@ struct TimedTurnSetup {
     std::function<std::uint32_t()> tick;
     TurnHook hook;
 };
+
+// The watch on a thinking-time limit, with lock held on its mutex: until
+// over() holds, looks at the tick clock every few milliseconds. True when
+// limitMs have passed since t0; the lock is still held.
+bool WatchLimit(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, const std::function<bool()>& over,
+    const std::function<std::uint32_t()>& tick, std::uint32_t t0, unsigned limitMs);
 
 class CTimedTurn {
 public:
@@ -75,9 +77,6 @@ public:
 
     // The pass's piece-list order into the game's position.
     static void CopyListsTo(const FallbackPass& pass, CPosition& position);
-    // The pass's safe (or dangerous) flip, taken on the game's board with the
-    // fallback engine, recorded in the game's position.
-    bool TakeFlip(const FallbackPass& pass, bool safe, Board& board, CPosition& position);
 
 private:
     CTimedTurn(CSearchEngine& exact, std::unique_ptr<CSearchEngine> fallback, const CPosition& position,

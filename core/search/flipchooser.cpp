@@ -77,28 +77,33 @@ void CFlipChooser::Prepare(CSearchEngine& engine, const Board& board, Side oppon
     savedWhiteUp.CopyTo(game.m_whiteUp);
 }
 
-bool CFlipChooser::Take(Board& board, CPosition& game, Side engineSide, const FlipCandidate* list, int count)
+const FlipCandidate* CFlipChooser::Pick(const FlipCandidate* list, int count, const Board* board)
 {
-    if (count <= 0)
-        return false;
-    int best = -1;
+    const FlipCandidate* best = nullptr;
     int bestValue = -77777;
     for (int i = 0; i < count; ++i) {
         if (list[i].value > bestValue) {
             bestValue = list[i].value;
-            best = i;
+            best = &list[i];
         }
     }
-    if (best < 0)
-        return false;
-    const int col = list[best].col;
-    const int row = list[best].row;
-    BoardCell& cell = board[row][col];
     // A stale candidate (the square was flipped since) must not touch the lists.
-    if (cell.cover != FaceDown || cell.piece == 0)
+    if (best && board) {
+        const BoardCell& cell = (*board)[best->row][best->col];
+        if (cell.cover != FaceDown || cell.piece == 0)
+            return nullptr;
+    }
+    return best;
+}
+
+bool CFlipChooser::Take(Board& board, CPosition& game, Side engineSide, const FlipCandidate* list, int count)
+{
+    const FlipCandidate* best = Pick(list, count, &board);
+    if (!best)
         return false;
+    BoardCell& cell = board[best->row][best->col];
     cell.cover = FaceUp;
-    game.m_stack.PushFlip(MakeSquare(col, row), engineSide);
+    game.m_stack.PushFlip(MakeSquare(best->col, best->row), engineSide);
     game.PieceRevealed(cell.piece);
     return true;
 }

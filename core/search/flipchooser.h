@@ -32,6 +32,10 @@ public:
     // Turns the best candidate face up on board and records it in the
     // game's lists and ring; false when there is none or it is stale.
     bool TakeSafe(Board& board, CPosition& game, Side engineSide);
+    // The candidate Take would turn: the first of the highest values among
+    // the first count of list; nullptr when there is none or, with a board,
+    // when its square no longer lies face down there.
+    static const FlipCandidate* Pick(const FlipCandidate* list, int count, const Board* board = nullptr);
     bool TakeDangerous(Board& board, CPosition& game, Side engineSide);
 
     std::int32_t m_dangerousCount = 0;

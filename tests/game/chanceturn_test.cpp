@@ -19,12 +19,6 @@ class ChanceTurnTest : public ControllerTest {
 protected:
     ChanceTurnTest()
     {
-        // The table's engines, the newest kept in view.
-        m_game->SetEngineFactory([this](int index) {
-            CSearchEngine* engine = CreateEngineByIndex(index);
-            m_chance = AsChanceEngine(engine);
-            return engine;
-        });
         m_game->SetSynchronousTurns(true);
         GameSettingsValues values;
         values.m_engineIndex = 6;
@@ -46,7 +40,6 @@ protected:
         EXPECT_FALSE(m_game->State().computerThinking);
     }
 
-    CChanceEngine* m_chance = nullptr;
 };
 
 TEST_F(ChanceTurnTest, FlipsTheSquareItChoseAndSaysHowSafeItIs)
@@ -56,14 +49,11 @@ TEST_F(ChanceTurnTest, FlipsTheSquareItChoseAndSaysHowSafeItIs)
     const Board board = MakeBoard({{0, 0, BlackCar, FaceDown}, {4, 1, BlackPawn, FaceDown},
         {7, 3, WhitePawn, FaceDown}, {1, 0, WhiteKing}, {6, 0, WhiteHorse}});
     StartOn(board, White);
-    ASSERT_NE(m_chance, nullptr);
     ComputerPlays();
 
-    const chance::SearchResult& r = m_chance->LastResult();
-    ASSERT_TRUE(r.hasMove);
-    ASSERT_TRUE(r.best.IsFlip());
-    const int col = IndexCol(r.best.from), row = IndexRow(r.best.from);
     const ComputerTurnReport& turn = m_game->LastTurn();
+    ASSERT_EQ(turn.chosen.piece, FlipMark);
+    const int col = turn.chosen.fromCol, row = turn.chosen.fromRow;
     EXPECT_EQ(turn.action, ComputerAction::Flip);
     EXPECT_EQ(turn.col, col);
     EXPECT_EQ(turn.row, row);
@@ -86,7 +76,7 @@ TEST_F(ChanceTurnTest, FlipsTheSquareItChoseAndSaysHowSafeItIs)
     EXPECT_TRUE(m_game->State().humanToMove);
 
     const std::string text = m_view.Text(AnalysisControl);
-    EXPECT_EQ(text.rfind(gametext::Format("机会搜索到第%d层,估值%d,", r.depth, r.score), 0), 0u) << text;
+    EXPECT_EQ(text.rfind(gametext::Format("机会搜索到第%d层,估值%d,", turn.depth, turn.chosen.value), 0), 0u) << text;
     EXPECT_NE(text.find(gametext::Format("最好走法为翻（%d,%d）", row, col)), std::string::npos) << text;
     const std::string odds =
         gametext::Format("翻出的棋子有%d%%的机会不会被吃", FlipSafePercent(board, col, row, White, RuleSet::Duvora));
@@ -99,9 +89,8 @@ TEST_F(ChanceTurnTest, TakesAFreePieceWithItsOwnMove)
     StartOn(board, White);
     ComputerPlays();
 
-    const chance::SearchResult& r = m_chance->LastResult();
-    ASSERT_FALSE(r.best.IsFlip());
     const ComputerTurnReport& turn = m_game->LastTurn();
+    ASSERT_NE(turn.chosen.piece, FlipMark);
     EXPECT_EQ(turn.action, ComputerAction::Move);
     EXPECT_FALSE(turn.secondChosen);
     EXPECT_EQ(turn.chosen.fromCol, 3);
@@ -113,7 +102,7 @@ TEST_F(ChanceTurnTest, TakesAFreePieceWithItsOwnMove)
     const std::string text = m_view.Text(AnalysisControl);
     EXPECT_NE(text.find("最好走法为（1,3）到（2,3）"), std::string::npos) << text;
     EXPECT_EQ(text.find("翻出的棋子"), std::string::npos) << text;
-    EXPECT_EQ(m_view.Text(StatsControl).rfind(gametext::Format("共访问%lld个结点", static_cast<long long>(r.nodes)), 0),
+    EXPECT_EQ(m_view.Text(StatsControl).rfind(gametext::Format("共访问%lld个结点", turn.nodes), 0),
               0u);
 }
 
@@ -142,10 +131,7 @@ TEST_F(ChanceTurnTest, ThinksForItsLevelNeverPastTheLimitAndAlone)
         StartOn(board, White);
         m_game->SetLevel(c.difficulty, 5);
         ComputerPlays();
-        ASSERT_NE(m_chance, nullptr);
-        EXPECT_EQ(m_chance->Budget().movetimeMs, c.ms);
-        EXPECT_EQ(m_chance->Budget().nodes, 0);
-        EXPECT_EQ(m_chance->Budget().depth, 0);
+        EXPECT_EQ(m_game->LastTurn().thinkMs, c.ms);
         EXPECT_EQ(m_game->LastTurn().cutBaseDepth, 0);
     }
     EXPECT_EQ(hooked, 0);

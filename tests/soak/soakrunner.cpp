@@ -86,8 +86,9 @@ void CSoakRunner::PrepareSide(Side side, const SoakPlayer& player)
 {
     if (m_engineInside != side) {
         if (!m_parked[side])
-            m_parked[side] = CreateEngineByName(EngineNames()[static_cast<std::size_t>(player.engine)]);
-        std::unique_ptr<CSearchEngine> out = m_game->ExchangeEngine(std::move(m_parked[side]));
+            m_parked[side] = MakeSeedThinker(
+                CreateEngineByName(EngineNames()[static_cast<std::size_t>(player.engine)]), ThinkerSetup{});
+        std::unique_ptr<CThinker> out = m_game->ExchangeThinker(std::move(m_parked[side]));
         if (m_engineInside >= 0)
             m_parked[m_engineInside] = std::move(out);
         m_engineInside = side;

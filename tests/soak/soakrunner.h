@@ -72,7 +72,7 @@ private:
     std::unique_ptr<CGameController> m_game;
     // The engine of each side while it is not inside the controller, and
     // which side's engine the controller holds now (-1: one of its own).
-    std::unique_ptr<CSearchEngine> m_parked[2];
+    std::unique_ptr<CThinker> m_parked[2];
     int m_engineInside = -1;
     SoakTotals m_totals;
     std::string m_failure;
