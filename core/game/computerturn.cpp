@@ -46,18 +46,11 @@ void CComputerPlayer::Start()
     m_searching = true;
     m_shownStep = 0;
     const GameTurn turn = Prepare(m_turnStart);
-    const std::uint64_t serial = m_serial;
-    const std::weak_ptr<int> alive = m_alive;
-    m_worker = std::thread([this, turn, serial, alive] {
-        const TurnAnswer answer = m_game.thinker->PlayTurn(turn);
-        m_game.view.PostToWindowThread([this, answer, serial, alive] {
-            if (alive.expired() || serial != m_serial)
-                return;
-            Join();
+    m_worker.Run<TurnAnswer>([this, turn] { return m_game.thinker->PlayTurn(turn); },
+        [this](const TurnAnswer& answer) {
             m_searching = false;
             Finish(answer);
         });
-    });
 }
 
 void CComputerPlayer::PlayNow()
@@ -75,20 +68,15 @@ void CComputerPlayer::ShowThinkingTime()
 
 void CComputerPlayer::Join()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.Join();
 }
 
 void CComputerPlayer::Shutdown()
 {
-    if (m_worker.joinable()) {
-        if (m_game.thinker)
-            m_game.thinker->Stop();
-        m_worker.join();
-    }
+    if (m_worker.Running() && m_game.thinker)
+        m_game.thinker->Stop();
+    m_worker.Close();
     m_searching = false;
-    m_alive = std::make_shared<int>(0);
-    ++m_serial;
 }
 
 void CComputerPlayer::GiveTurnBack()

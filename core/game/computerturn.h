@@ -3,22 +3,17 @@
 // turn on a worker thread on a snapshot of the board, or inline for
 // synchronous play; its answer lands on the window thread: the statistics
 // and analysis text, and then a flip or the start of the moving piece's
-// flight.
-//
-// At most one worker exists. Its result reaches the window thread through
-// CGameView::PostToWindowThread and is dropped when a new game began since
-// (the serial) or the controller has gone (the alive token).
+// flight. At most one worker exists (CWindowWorker).
 
 #include "gamecontext.h"
+#include "windowworker.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <thread>
 
 class CComputerPlayer {
 public:
-    explicit CComputerPlayer(GameContext& game) : m_game(game) {}
+    explicit CComputerPlayer(GameContext& game) : m_game(game), m_worker(game.view) {}
     ~CComputerPlayer() { Shutdown(); }
     CComputerPlayer(const CComputerPlayer&) = delete;
     CComputerPlayer& operator=(const CComputerPlayer&) = delete;
@@ -45,7 +40,7 @@ public:
     // A result still waiting is dropped (a new game began).
     void DropPending()
     {
-        ++m_serial;
+        m_worker.Drop();
         m_searching = false;
     }
     // Stops a running search, joins the worker and drops anything it posted.
@@ -69,9 +64,7 @@ private:
     GameContext& m_game;
     bool m_synchronous = false;
     Board m_turnBoard = {};   // the worker's snapshot of the board
-    std::thread m_worker;
-    std::uint64_t m_serial = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    CWindowWorker m_worker;
 
     TurnHook m_hook;
     std::function<bool(Side)> m_gameEndCheck;

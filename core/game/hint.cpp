@@ -61,16 +61,9 @@ void CHint::Start(int engineIndex, int hashMiB)
         Finish(found);
         return;
     }
-    const std::uint64_t serial = m_serial;
-    const std::weak_ptr<int> alive = m_alive;
-    m_worker = std::thread([this, serial, alive] {
-        const HintOutcome found = Run();
-        m_game.view.PostToWindowThread([this, found, serial, alive] {
-            if (alive.expired() || serial != m_serial)
-                return;
-            Join();
-            Finish(found);
-        });
+    m_worker.Run<HintOutcome>([this] { return Run(); }, [this](const HintOutcome& found) {
+        Join();
+        Finish(found);
     });
 }
 
@@ -102,8 +95,7 @@ void CHint::Watch()
 
 void CHint::Join()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.Join();
     if (m_watch.joinable()) {
         {
             std::lock_guard lock(m_mutex);
@@ -141,7 +133,7 @@ void CHint::Reset()
     if (m_running) {
         Halt();
         Join();
-        ++m_serial;
+        m_worker.Drop();
         m_running = false;
         m_game.state.computerThinking = false;
     }
@@ -153,7 +145,6 @@ void CHint::Shutdown()
     if (m_running)
         Halt();
     Join();
+    m_worker.Close();
     m_running = false;
-    m_alive = std::make_shared<int>(0);
-    ++m_serial;
 }

@@ -9,28 +9,26 @@
 // limit has passed: the deepest finished pass is shown, or nothing when
 // none finished.
 //
-// The passes run on a worker (inline when synchronous) and hand their result
-// to the window thread through CGameView::PostToWindowThread. While a hint
-// runs, state.computerThinking is set, so the commands that change the game
-// are refused as during a computer turn.
+// The passes run on a worker (CWindowWorker; inline when synchronous).
+// While a hint runs, state.computerThinking is set, so the commands that
+// change the game are refused as during a computer turn.
 
 #include "gamecontext.h"
+#include "windowworker.h"
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 class CHint {
 public:
-    explicit CHint(GameContext& game) : m_game(game) {}
-    ~CHint() { Shutdown(); }
+    explicit CHint(GameContext& game) : m_game(game), m_worker(game.view) {}
     CHint(const CHint&) = delete;
     CHint& operator=(const CHint&) = delete;
+    ~CHint() { Shutdown(); }
 
+    // Inline hints, and the test's hold on the passes.
     void SetSynchronous(bool on) { m_synchronous = on; }
     void SetTurnHookForTest(TurnHook hook) { m_hook = std::move(hook); }
     // A hint now, when the game gives the player the move against the
@@ -63,10 +61,8 @@ private:
     std::uint32_t m_t0 = 0;
     unsigned m_limitMs = 0;
     Board m_board = {};
-    std::thread m_worker;
+    CWindowWorker m_worker;
     std::thread m_watch;
-    std::uint64_t m_serial = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_running = false;   // window thread only
     std::uint32_t m_shownStep = 0;
 
