@@ -96,7 +96,8 @@ void CSearchThinker::SetUp(const ProtocolPosition& position, Board& board)
 ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkLimits& limits,
     const std::function<void(const ThinkInfo&)>& info)
 {
-    const std::uint32_t t0 = TickMs();
+    const std::function<std::uint32_t()> tick = m_setup.tick ? m_setup.tick : std::function<std::uint32_t()>(TickMs);
+    const std::uint32_t t0 = tick();
     Board board;
     SetUp(position, board);
     const PublicPosition& now = position.current;
@@ -119,7 +120,7 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         line.depth = fullDepth;
         line.score = pass.best.value == NoMoveValue ? 0 : pass.best.value;
         line.nodes = pass.evalsAfterSearch + pass.evals;
-        line.ms = static_cast<long long>(TickMs() - t0);
+        line.ms = static_cast<long long>(tick() - t0);
         const bool flips = pass.best.piece == FlipMark || pass.best.value == NoMoveValue;
         line.pv = flips ? FlipText(pass) : ProtocolActionText(MoveAction(pass.best));
         info(line);
@@ -140,32 +141,20 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
             if (limits.nodes > 0 && spent >= limits.nodes)
                 break;
         }
-    } else if (limits.moveTimeMs > 0) {
-        TimedTurnSetup setup;
-        setup.board = &board;
-        setup.humanSide = humanSide;
-        setup.difficulty = m_setup.level;
-        setup.baseDepth = base;
-        setup.limitMs = static_cast<unsigned>(limits.moveTimeMs);
-        setup.t0 = t0;
-        setup.tick = TickMs;
-        std::unique_ptr<CTimedTurn> timed = BeginTimed(setup);
-        found = SearchPass(*m_engine, *m_evaluator, board, humanSide, base, m_setup.level, played);
-        depth = played.fullDepth;
-        // Cut by the limit, or stopped from outside before the exact pass
-        // finished: the deepest finished fallback pass.
-        if (timed && (timed->ExactDone() || !found)) {
-            if (const FallbackPass* pass = timed->TakeDeepest()) {
-                played = *pass;
-                found = true;
-                depth += pass->baseDepth - base;
-            }
-        }
-        EndTimed();
-        if (found)
-            report(played, depth);
     } else {
-        found = SearchPass(*m_engine, *m_evaluator, board, humanSide, base, m_setup.level, played);
+        GameTurn turn;
+        turn.board = &board;
+        turn.humanSide = humanSide;
+        turn.baseDepth = base;
+        turn.t0 = t0;
+        turn.tick = tick;
+        turn.hook = m_setup.hook;
+        // Stopped from outside before the exact pass finished, the deepest
+        // finished fallback pass too.
+        const PassPlayed run = RunTimed(turn, static_cast<unsigned>(std::max(0, limits.moveTimeMs)), base,
+            m_setup.level, true);
+        played = run.pass;
+        found = run.found;
         depth = played.fullDepth;
         if (found)
             report(played, depth);

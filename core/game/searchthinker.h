@@ -61,6 +61,19 @@ private:
     // on board. A move the chariot plan follows moves the plan on.
     TurnAnswer Choose(const Board& board, const FallbackPass& pass, int draw);
     void SetUp(const ProtocolPosition& position, Board& board);
+    // The exact pass at exactBase (0: the engine's depths as they are) and,
+    // under a limit, a timed turn beside it: the pass to play is the exact
+    // one, or when the limit cut it (with fallbackOnStop, when anything
+    // stopped it) the deepest fallback pass finished. The clock is read
+    // before the search, after it and again after a cut.
+    struct PassPlayed {
+        FallbackPass pass;
+        bool found = false;
+        bool cut = false;
+        std::uint32_t t0 = 0;
+        std::uint32_t t1 = 0;
+    };
+    PassPlayed RunTimed(const GameTurn& turn, unsigned limitMs, int exactBase, int level, bool fallbackOnStop);
     // Under a limit: the timed turn beside the exact search, registered for Stop.
     std::unique_ptr<CTimedTurn> BeginTimed(const TimedTurnSetup& setup);
     void EndTimed();

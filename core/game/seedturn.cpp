@@ -158,44 +158,53 @@ TurnAnswer CSearchThinker::Choose(const Board& board, const FallbackPass& pass, 
     return a;
 }
 
-TurnAnswer CSearchThinker::PlayTurn(const GameTurn& turn)
+CSearchThinker::PassPlayed CSearchThinker::RunTimed(const GameTurn& turn, unsigned limitMs, int exactBase,
+    int level, bool fallbackOnStop)
 {
     CSearchEngine& engine = *m_engine;
-    Board& board = *turn.board;
     std::unique_ptr<CTimedTurn> timed;
-    if (turn.timeLimit > 0) {
+    if (limitMs > 0) {
         TimedTurnSetup setup;
         setup.board = turn.board;
         setup.humanSide = turn.humanSide;
-        setup.difficulty = turn.difficulty;
+        setup.difficulty = level;
         setup.baseDepth = turn.baseDepth;
-        setup.limitMs = static_cast<unsigned>(turn.timeLimit) * 1000u;
+        setup.limitMs = limitMs;
         setup.t0 = turn.t0;
         setup.tick = turn.tick;
         setup.hook = turn.hook;
         timed = BeginTimed(setup);
     }
-    const std::uint32_t t0 = turn.tick();
-    FallbackPass exact;
-    SearchPass(engine, *m_evaluator, board, turn.humanSide, 0, turn.difficulty, exact, [&](bool flips) {
-        if (timed && turn.hook)
-            turn.hook(flips ? TurnPoint::ExactFlips : TurnPoint::ExactSearch, 0, engine);
-    });
-    std::uint32_t t1 = turn.tick();
-    const FallbackPass* played = &exact;
-    if (timed && timed->ExactDone()) {
-        // Cut by the limit: the exact results are partial and are not used.
+    PassPlayed out;
+    out.t0 = turn.tick();
+    out.found = SearchPass(engine, *m_evaluator, *turn.board, turn.humanSide, exactBase, level, out.pass,
+        [&](bool flips) {
+            if (timed && turn.hook)
+                turn.hook(flips ? TurnPoint::ExactFlips : TurnPoint::ExactSearch, 0, engine);
+        });
+    out.t1 = turn.tick();
+    if (timed && (timed->ExactDone() || (fallbackOnStop && !out.found))) {
+        // The exact results are partial and are not used.
         if (const FallbackPass* pass = timed->TakeDeepest()) {
-            played = pass;
-            // The stopped search left the lists in no particular order.
-            CTimedTurn::CopyListsTo(*pass, *m_position);
+            out.pass = *pass;
+            out.found = true;
+            out.cut = true;
         }
-        t1 = turn.tick();
+        out.t1 = turn.tick();
     }
     EndTimed();
-    TurnAnswer a = Choose(board, *played, turn.random());
-    a.t0 = t0;
-    a.t1 = t1;
-    a.cutBaseDepth = played == &exact ? 0 : played->baseDepth;
+    return out;
+}
+
+TurnAnswer CSearchThinker::PlayTurn(const GameTurn& turn)
+{
+    const PassPlayed played = RunTimed(turn, static_cast<unsigned>(turn.timeLimit) * 1000u, 0, turn.difficulty, false);
+    // The stopped search left the lists in no particular order.
+    if (played.cut)
+        CTimedTurn::CopyListsTo(played.pass, *m_position);
+    TurnAnswer a = Choose(*turn.board, played.pass, turn.random());
+    a.t0 = played.t0;
+    a.t1 = played.t1;
+    a.cutBaseDepth = played.cut ? played.pass.baseDepth : 0;
     return a;
 }

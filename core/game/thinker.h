@@ -125,6 +125,10 @@ struct ThinkerSetup {
     bool repetition = true;
     std::uint32_t seed = 0;        // the random second-best choice; 0 from the clock
     std::vector<std::pair<std::string, std::string>> settings;   // NAME=VALUE of a match's player
+    // The clock of a thinking-time limit (the steady clock when empty) and
+    // the hold on a turn's threads, for tests.
+    std::function<std::uint32_t()> tick;
+    TurnHook hook;
 };
 
 class CThinker {
