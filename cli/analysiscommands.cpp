@@ -6,6 +6,7 @@
 #include "game/gamerecord.h"
 #include "rules/movegenerator.h"
 #include "search/searchengine.h"
+#include "search/chanceengine.h"
 #include "search/enginefactory.h"
 
 #include <nlohmann/json.hpp>
@@ -89,11 +90,9 @@ std::unique_ptr<CSearchEngine> MakeEngine(const std::string& name)
 
 std::unique_ptr<CSearchEngine> MakeFixedDepthEngine(const std::string& name)
 {
-    auto engine = MakeEngine(name);
-    const auto names = EngineNames();
-    if (std::find(names.begin(), names.end(), name) == names.end())
+    if (name == "chance")
         throw CCliError("engine '" + name + "' chooses its own flips and time; it plays in `search` and `bench` only");
-    return engine;
+    return MakeEngine(name);
 }
 
 int RunMoves(const std::string& file, const std::optional<std::string>& side, RuleSet rules)
@@ -127,13 +126,24 @@ int RunSearch(const std::string& file, const std::string& engineName, int depth,
 {
     CheckDepth(depth);
     auto pos = Load(file, rules);
-    auto engine = BoundEngine(engineName, *pos);
-    engine->m_fullDepth = depth;
-    engine->m_rootDepth = depth;
-    engine->SearchBestMove(pos->record.board, second);
-    Print({{"best", MoveJson(engine->m_bestMove)},
-           {"second", MoveJson(engine->m_secondMove)},
-           {"evals", pos->evaluator.GetEvalCount()}});
+    MoveRecord best, found;
+    if (engineName == "chance") {
+        CChanceEngine engine;
+        engine.SetRules(pos->evaluator.Rules());
+        engine.SetOppSide(pos->HumanSide());
+        engine.m_rootDepth = depth;
+        engine.SearchBestMove(pos->record.board, second);
+        best = engine.m_bestMove;
+        found = engine.m_secondMove;
+    } else {
+        auto engine = BoundEngine(engineName, *pos);
+        engine->m_fullDepth = depth;
+        engine->m_rootDepth = depth;
+        engine->SearchBestMove(pos->record.board, second);
+        best = engine->m_bestMove;
+        found = engine->m_secondMove;
+    }
+    Print({{"best", MoveJson(best)}, {"second", MoveJson(found)}, {"evals", pos->evaluator.GetEvalCount()}});
     return 0;
 }
 

@@ -1,29 +1,41 @@
 #pragma once
-// CChanceEngine: the chance engine behind the engines' common view. It
-// turns the game's board into the chance board (face-up pieces, the
+// CChanceEngine: the chance engine on the game's board. It turns the board into the chance board (face-up pieces, the
 // face-down squares, and the pool of hidden pieces as counts: never which
 // square holds what) and runs CChanceSearch under its budget. Its answer is
 // whole: m_bestMove is a move, or a flip (piece FlipMark) with its square
 // in from and to; no flip chooser is needed. With no budget set it searches
 // to m_rootDepth, as the other engines do.
 //
-// The rule set is the base's (SetRules), taken by the search before each
-// search. One engine per game: the table stays between moves. The history and the
+// The rule set (SetRules) is taken by the search before each search. One engine per game: the table stays between moves. The history and the
 // no-progress count are the caller's to give before each search, and are
 // used by that search only.
 
 #include "chancesearch.h"
-#include "searchengine.h"
+#include "rules/ruleset.h"
+#include "rules/types.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-class CChanceEngine : public CSearchEngine {
+class CChanceEngine {
 public:
-    void SearchBestMove(Board& board, bool wantSecond) override;
+    // Searches board for the side other than the opponent's and records
+    // m_bestMove (and m_secondMove when wantSecond). board is unchanged.
+    void SearchBestMove(Board& board, bool wantSecond);
+    void SetRules(RuleSet rules) { m_rules = rules; }
+    RuleSet Rules() const { return m_rules; }
+    void SetOppSide(Side side) { m_oppSide = side; }
+    // From another thread: the search ends soon with its best so far.
+    void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
+    void ClearStop() { m_stop.store(false, std::memory_order_relaxed); }
+
+    MoveRecord m_bestMove{};
+    MoveRecord m_secondMove{};
+    std::int32_t m_rootDepth = 0;   // the depth searched with no budget
 
     void SetBudget(const SearchBudget& budget) { m_budget = budget; }
     const SearchBudget& Budget() const { return m_budget; }
@@ -46,6 +58,9 @@ public:
     static chance::CChanceBoard ChanceBoardOf(const Board& board, Side toMove, int noProgress);
 
 private:
+    RuleSet m_rules = RuleSet::Duvora;
+    Side m_oppSide = Black;
+    std::atomic<bool> m_stop{false};
     chance::CChanceSearch m_search;
     SearchBudget m_budget;
     std::vector<std::uint64_t> m_historyKeys;

@@ -5,7 +5,6 @@
 #include "ab_ttengine.h"
 #include "absearchengine.h"
 #include "aspirationsearch.h"
-#include "chanceengine.h"
 #include "fabsearchengine.h"
 #include "negamaxsearchengine.h"
 
@@ -35,17 +34,16 @@ constexpr EngineKind Kinds[] = {
     {"history", Make<CAB_HHEngine>, typeid(CAB_HHEngine)},
     {"hash", Make<CAB_TTEngine>, typeid(CAB_TTEngine)},
     {"combined", Make<CAB_HH_TTEngine>, typeid(CAB_HH_TTEngine)},
-    {"chance", Make<CChanceEngine>, typeid(CChanceEngine)},
 };
 
-// The seven fixed-depth engines come first in Kinds.
-constexpr std::size_t FixedDepthKinds = 7;
+constexpr std::size_t FixedDepthKinds = std::size(Kinds);
 
-// The names of Kinds in order, for AllEngineNames(); the first seven are EngineNames().
+// The names of Kinds in order, then the chance engine's, for AllEngineNames().
 constexpr auto Names = [] {
-    std::array<std::string_view, std::size(Kinds)> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
+    std::array<std::string_view, FixedDepthKinds + 1> names{};
+    for (std::size_t i = 0; i < FixedDepthKinds; ++i)
         names[i] = Kinds[i].name;
+    names[FixedDepthKinds] = "chance";
     return names;
 }();
 

@@ -9,11 +9,12 @@
 #include <span>
 #include <string_view>
 
-// 0 minimax, 1 alpha-beta, 2 history, 3 aspiration, 4 hash, 5 combined,
-// 6 chance; nullptr for any other index.
+// 0 minimax, 1 alpha-beta, 2 history, 3 aspiration, 4 hash, 5 combined;
+// nullptr for any other index (6, the chance engine, is no CSearchEngine:
+// its thinker makes it).
 CSearchEngine* CreateEngineByIndex(int index);
 
-// One of AllEngineNames(); nullptr for an unknown name.
+// One of EngineNames(); nullptr for any other name.
 std::unique_ptr<CSearchEngine> CreateEngineByName(std::string_view name);
 
 // The seven fixed-depth engines: "minimax", "alphabeta", "failsoft",

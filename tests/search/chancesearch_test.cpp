@@ -409,11 +409,11 @@ TEST(ChanceSearch, BudgetIsKeptAndAMoveIsAlwaysThere)
 
 // The factory makes it by name beside the seven, whose list stays, and it
 // is the settings table's last index.
-TEST(ChanceEngine, MadeByNameBesideTheSeven)
+// Named beside the seven, but no CSearchEngine: its thinker makes it.
+TEST(ChanceEngine, NamedBesideTheSeven)
 {
-    auto engine = CreateEngineByName("chance");
-    ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(EngineNameOf(*engine), "chance");
+    EXPECT_EQ(CreateEngineByName("chance"), nullptr);
+    EXPECT_EQ(CreateEngineByIndex(6), nullptr);
     EXPECT_EQ(EngineNames().size(), 7u);
     EXPECT_EQ(AllEngineNames().back(), "chance");
     EXPECT_EQ(EngineIndexOfName("chance"), 6);

@@ -28,15 +28,15 @@ TEST(EngineFactoryTest, IndexAndNameGiveTheirEngineAndNothingElse)
 {
     const std::type_info* byIndex[] = {&typeid(CNegaMaxSearchEngine), &typeid(CABSearchEngine),
                                        &typeid(CAB_HHEngine),         &typeid(CAspirationSearch),
-                                       &typeid(CAB_TTEngine),         &typeid(CAB_HH_TTEngine),
-                                       &typeid(CChanceEngine)};
-    for (int i = 0; i < 7; ++i) {
+                                       &typeid(CAB_TTEngine),         &typeid(CAB_HH_TTEngine)};
+    for (int i = 0; i < 6; ++i) {
         CSearchEngine* engine = CreateEngineByIndex(i);
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(typeid(*engine), *byIndex[i]) << i;
         delete engine;   // through the CSearchEngine view
     }
     EXPECT_EQ(CreateEngineByIndex(-1), nullptr);
+    EXPECT_EQ(CreateEngineByIndex(6), nullptr);   // the chance engine: its thinker makes it
     EXPECT_EQ(CreateEngineByIndex(7), nullptr);
 
     const std::pair<const char*, const std::type_info*> byName[] = {
