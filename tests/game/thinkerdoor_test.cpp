@@ -81,17 +81,8 @@ const Board CarAndPawn = MakeBoard({{3, 1, BlackCar}, {3, 2, WhitePawn}, {7, 3, 
 
 TurnAnswer Answer(TurnPlay play, MoveRecord best, MoveRecord second, MoveRecord chosen, int value)
 {
-    TurnAnswer a;
-    a.play = play;
-    a.best = best;
-    a.second = second;
-    a.chosen = chosen;
-    a.value = value;
-    a.evals = 1234;
-    a.evalsAfterSearch = 1000;
-    a.t0 = 5000;
-    a.t1 = 5250;
-    return a;
+    return TurnAnswer{.play = play, .best = best, .second = second, .chosen = chosen, .value = value,
+        .evalsAfterSearch = 1000, .evals = 1234, .t0 = 5000, .t1 = 5250};
 }
 
 // Each answer, and what the window shows and plays of it.
