@@ -2,12 +2,14 @@
 #include "match.h"
 
 #include "deal.h"
+#include "gamefile.h"
 #include "../rules/movegenerator.h"
 #include "matchstats.h"
 
 #include <atomic>
 #include <chrono>
 #include <charconv>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -298,4 +300,15 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
         if (done[i])
             finished.push_back(std::move(records[i]));
     return finished;
+}
+
+bool SaveMatchGame(const std::filesystem::path& folder, const MatchGameRecord& record, const DrawRules& drawRules,
+                   std::string& error)
+{
+    GameFileSettings settings;
+    settings.mode = HumanVsHuman;
+    settings.drawRules = drawRules;
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%04d.dvg", record.index + 1);
+    return WriteGameFile(folder / name, settings, record.result.log, error);
 }

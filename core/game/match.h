@@ -16,6 +16,7 @@
 #include "thinker.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,3 +131,10 @@ struct MatchGameRecord {
 std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
     const std::function<std::unique_ptr<CMatchPlayer>(int which)>& makePlayer,
     const std::function<void(const MatchGameRecord&)>& onGame);
+
+// match --save: the game as a two-player game file named game-NNNN.dvg (its
+// 1-based number) in folder, with the match's draw rules. False, with error
+// naming the file and the reason, when it could not be written; an older file
+// of that name is then left as it was.
+bool SaveMatchGame(const std::filesystem::path& folder, const MatchGameRecord& record, const DrawRules& drawRules,
+                   std::string& error);
