@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -116,6 +115,7 @@ int RunMatchCommand(const MatchCliOptions& o)
     std::vector<double> scores(static_cast<std::size_t>(o.games), 0.5);
     std::vector<bool> have(static_cast<std::size_t>(o.games), false);
     int tally[3] = {0, 0, 0};   // A's wins, draws, losses
+    int unsaved = 0;            // games --save could not write
     const auto onGame = [&](const MatchGameRecord& r) {
         const MatchGameResult& g = r.result;
         const SideTimes& ta = g.times[r.aFirst ? 0 : 1];
@@ -132,12 +132,11 @@ int RunMatchCommand(const MatchCliOptions& o)
         }
         std::cout << line.dump() << std::endl;
         if (!o.save.empty()) {
-            GameFileSettings settings;
-            settings.mode = HumanVsHuman;
-            settings.drawRules = options.drawRules;
-            char name[32];
-            std::snprintf(name, sizeof name, "game-%04d.dvg", r.index + 1);
-            std::ofstream(std::filesystem::path(o.save) / name, std::ios::binary) << FormatGameFile(settings, g.log);
+            std::string saveError;
+            if (!SaveMatchGame(o.save, r, options.drawRules, saveError)) {
+                std::cerr << "\n--save: " << saveError << '\n';
+                ++unsaved;
+            }
         }
         ++finished;
         ++tally[r.aScore > 0.75 ? 0 : r.aScore < 0.25 ? 2 : 1];
@@ -168,6 +167,9 @@ int RunMatchCommand(const MatchCliOptions& o)
         summary["sprt"] = {{"elo0", options.sprt->first}, {"elo1", options.sprt->second}, {"llr", round3(v.llr)},
             {"lower", round3(v.lower)}, {"upper", round3(v.upper)}, {"decision", v.decision}};
     }
+    if (!o.save.empty())
+        summary["unsaved"] = unsaved;
     std::cout << summary.dump() << std::endl;
-    return 0;
+    // Games asked to be kept and lost are a failure of the run.
+    return unsaved > 0 ? 1 : 0;
 }

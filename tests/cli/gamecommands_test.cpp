@@ -300,6 +300,34 @@ TEST_F(GameCommands, MatchPlaysOurProgramOverTheProtocol)
     EXPECT_NE(r.err.find("games 4/4"), std::string::npos);
 }
 
+// Games --save cannot write are named on stderr and counted in the summary,
+// and the run fails; the games it could write are there. A folder stands
+// where two of the files go (root writes anywhere else), and a --save folder
+// under a regular file cannot be made at all.
+TEST_F(GameCommands, MatchSaveFailuresAreCountedAndFailTheRun)
+{
+    const fs::path games = m_dir / "games";
+    fs::create_directories(games / "game-0002.dvg" / "inside");
+    fs::create_directories(games / "game-0003.dvg");
+    const CliRun r = RunGameCli("match --a combined/0 --b alphabeta/0 --games 4 --seed 4 --depth 1 --save "
+        + games.string());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u) << r.err;
+    EXPECT_EQ(json::parse(r.lines.back())["unsaved"], 2);
+    EXPECT_NE(r.err.find("game-0002.dvg: not a regular file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("game-0003.dvg: not a regular file"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(games / "game-0001.dvg"));
+    EXPECT_TRUE(fs::is_directory(games / "game-0002.dvg" / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(games / "game-0004.dvg"));
+
+    std::ofstream(m_dir / "plain") << "x";
+    const CliRun blocked = RunGameCli("match --a combined/0 --b alphabeta/0 --games 2 --seed 1 --depth 1 --save "
+        + (m_dir / "plain" / "games").string());
+    EXPECT_NE(blocked.exitCode, 0);
+    EXPECT_TRUE(blocked.lines.empty());
+    EXPECT_NE(blocked.err.find("--save"), std::string::npos) << blocked.err;
+}
+
 // The fit reads what match --save wrote; a broken game file is named, not
 // skipped, and nothing is printed on stdout then.
 TEST_F(GameCommands, TuneFitsSavedGamesAndNamesABadOne)
