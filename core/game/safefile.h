@@ -4,6 +4,7 @@
 // only then renamed over the target. On any failure the target keeps its
 // previous bytes and the temporary file is removed.
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ enum class WriteStep { Open, Write, Flush, Rename };
 // fails after half the bytes).
 class CInjectedWriteFault {
 public:
-    explicit CInjectedWriteFault(WriteStep step, int error = 28 /* ENOSPC */);
+    explicit CInjectedWriteFault(WriteStep step, int error = ENOSPC);
     ~CInjectedWriteFault();
     CInjectedWriteFault(const CInjectedWriteFault&) = delete;
     CInjectedWriteFault& operator=(const CInjectedWriteFault&) = delete;
