@@ -22,7 +22,7 @@ bool CAutosave::Update(const CGameController& game)
     if (text == m_failed)
         return false;
     std::string error;
-    if (!WriteGameFile(m_file, game.FileSettings(), game.GameLog(), error)) {
+    if (!WriteGameFileText(m_file, text, error)) {
         m_failed = std::move(text);
         return false;
     }

@@ -300,7 +300,11 @@ bool ReadGameFile(const std::filesystem::path& path, GameFile& file, int& line, 
 bool WriteGameFile(const std::filesystem::path& path, const GameFileSettings& settings, const CGameLog& log,
                    std::string& error)
 {
-    const std::string text = FormatGameFile(settings, log);
+    return WriteGameFileText(path, FormatGameFile(settings, log), error);
+}
+
+bool WriteGameFileText(const std::filesystem::path& path, const std::string& text, std::string& error)
+{
     if (text.size() > MaxGameFileSize) {
         error = "cannot write " + path.string() + ": the game is longer than a game file may be";
         return false;

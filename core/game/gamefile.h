@@ -58,3 +58,5 @@ bool ReadGameFile(const std::filesystem::path& path, GameFile& file, int& line, 
 // pass MaxGameFileSize is refused: it could not be read back.
 bool WriteGameFile(const std::filesystem::path& path, const GameFileSettings& settings, const CGameLog& log,
                    std::string& error);
+// The same for a text FormatGameFile gave.
+bool WriteGameFileText(const std::filesystem::path& path, const std::string& text, std::string& error);
