@@ -69,8 +69,10 @@ public:
             return;
         m_path = m_dir.filePath(QStringLiteral("settings.ini"));
         std::string text, error;
-        if (!ReadSmallTextFile(file.toStdString(), MaxSettingsFileSize, text, error))
+        if (!ReadSmallTextFile(file.toStdString(), MaxSettingsFileSize, text, error)) {
             text.clear();
+            m_unreadable = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
+        }
         QFile copy(m_path);
         if (!copy.open(QIODevice::WriteOnly) || copy.write(text.data(), qint64(text.size())) != qint64(text.size()))
             return;
@@ -78,6 +80,9 @@ public:
         m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
     }
     QSettings* Settings() const { return m_settings.get(); }
+    // Something is at the path that is not a settings file (a FIFO, a
+    // folder, a huge file): read as empty, never written over.
+    bool Unreadable() const { return m_unreadable; }
     // The copy's text after QSettings wrote it; false when that failed.
     bool Text(std::string& text)
     {
@@ -95,6 +100,7 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
+    bool m_unreadable = false;
 };
 
 // Qt's window geometry starts with this number, then its version and the
@@ -170,7 +176,7 @@ bool CSettingsStore::Save(const StoredSettings& values)
 {
     // Keys of other versions in the file are kept.
     CScratchSettings scratch(m_file);
-    if (!scratch.Settings())
+    if (!scratch.Settings() || scratch.Unreadable())
         return false;
     QSettings& s = *scratch.Settings();
     s.setValue(QStringLiteral("format"), Format);

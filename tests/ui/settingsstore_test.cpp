@@ -190,8 +190,8 @@ private slots:
         }
     }
 
-    // A FIFO (or a folder) where the file should be: the defaults, at once,
-    // and a save that refuses rather than replace it.
+    // A FIFO, a folder or a file far too large where the file should be: the
+    // defaults, at once, and a save that refuses rather than replace it.
     void aPathThatIsNotARegularFileIsNotOpened()
     {
         QTemporaryDir dir;
@@ -200,12 +200,18 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no FIFO here: ") + QString::fromLocal8Bit(std::strerror(errno))));
         StoredSettings saved;
         saved.sound = false;
-        for (const QString& path : {fifo, dir.path()}) {
+        const QString huge = dir.filePath(QStringLiteral("huge.conf"));
+        const QByteArray hugeText = "[window]\nsound=false\n" + QByteArray(MaxSettingsFileSize, '#');
+        QFile out(huge);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(hugeText) == hugeText.size());
+        out.close();
+        for (const QString& path : {fifo, dir.path(), huge}) {
             CSettingsStore store(path);
             QCOMPARE(store.Load().sound, true);
             QVERIFY(!store.Save(saved));
         }
         QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QCOMPARE(ReadAll(huge), hugeText);
     }
 
     // A save failing at any step of the write leaves the old file byte for
