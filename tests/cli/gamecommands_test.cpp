@@ -271,6 +271,45 @@ TEST_F(GameCommands, BadInputIsRefused)
 
 namespace {
 
+// The protocol program given its whole input at once: a stop read before the
+// search begins, quit, and the end of the input during a search each end it
+// with one legal answer, and the program ends (killed after 5 s: a hang).
+TEST_F(GameCommands, UciEndsItsSearchOnStopQuitAndTheEndOfItsInput)
+{
+    const std::string minimax = "setoption name Engine value minimax\nsetoption name Level value 2\n";
+    const std::string opening = "position fen 1XXXXXXX/XXXXXXXX/XXXXXXXX/XXXXXXXR b G1A2E2R1H2C2S5g1a2e2r2h2c2s4 0 1\n";
+    const std::string ending = "position fen G1r3X1/8/2Xc4/s6S b A1h1 12 40\n";
+    const std::string inputs[] = {
+        opening + "go infinite\nstop\nquit\n",
+        minimax + ending + "go movetime 10\nstop\nquit\n",
+        minimax + ending + "go movetime 8000\nstop\nquit\n",
+        opening + "go movetime 60000\nquit\n",
+        minimax + ending + "go depth 10\nquit\n",
+        opening + "go movetime 60000\n",
+        minimax + ending + "go depth 10\n",
+    };
+    int n = 0;
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const fs::path in = m_dir / ("uci-" + std::to_string(n++) + ".txt");
+        std::ofstream(in, std::ios::binary) << input;
+        const std::string command = "timeout -s KILL 5 " + std::string(DUVORA_CLI_PATH) + " uci < " + in.string();
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 4096> buf;
+        std::size_t got;
+        while ((got = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+            out.append(buf.data(), got);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not ended within 5 s";
+        const std::regex bestmove("(^|\n)bestmove [a-h][0-3][a-h][0-3]\n");
+        EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), bestmove), std::sregex_iterator()), 1)
+            << out;
+        EXPECT_EQ(out.find("bestmove", out.find("bestmove") + 1), std::string::npos) << out;
+    }
+}
+
 // Our program over the protocol against our engine in the runner, two jobs
 // side by side: every game ends without a bad answer, the summary adds up.
 TEST_F(GameCommands, MatchPlaysOurProgramOverTheProtocol)
