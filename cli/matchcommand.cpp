@@ -8,6 +8,7 @@
 #include "game/gamefile.h"
 #include "game/match.h"
 #include "game/matchstats.h"
+#include "game/outsidetext.h"
 #include "game/uciplayer.h"
 
 #include <nlohmann/json.hpp>
@@ -47,9 +48,14 @@ std::pair<double, double> ParseSprt(const std::string& text)
     }
 }
 
-}  // namespace
+// Every string goes out as JSON: bytes that are not UTF-8 (a command line,
+// an engine's answer) are replaced, never fatal.
+std::string Json(const ordered_json& j)
+{
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
-int RunMatchCommand(const MatchCliOptions& o)
+int PlayMatch(const MatchCliOptions& o)
 {
     MatchOptions options;
     const std::optional<RuleSet> rules = ParseRuleSet(o.rules);
@@ -130,7 +136,7 @@ int RunMatchCommand(const MatchCliOptions& o)
             line["bad_position"] = g.badPosition;
             line["bad_answer"] = g.badAnswer;
         }
-        std::cout << line.dump() << std::endl;
+        std::cout << Json(line) << std::endl;
         if (!o.save.empty()) {
             GameFileSettings settings;
             settings.mode = HumanVsHuman;
@@ -168,6 +174,18 @@ int RunMatchCommand(const MatchCliOptions& o)
         summary["sprt"] = {{"elo0", options.sprt->first}, {"elo1", options.sprt->second}, {"llr", round3(v.llr)},
             {"lower", round3(v.lower)}, {"upper", round3(v.upper)}, {"decision", v.decision}};
     }
-    std::cout << summary.dump() << std::endl;
+    std::cout << Json(summary) << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int RunMatchCommand(const MatchCliOptions& o)
+{
+    try {
+        return PlayMatch(o);
+    } catch (const CCliError& e) {
+        // Errors quote the command line, which goes to a terminal.
+        throw CCliError(PrintableText(e.what()));
+    }
 }
