@@ -91,8 +91,15 @@ bool CUciPlayer::Start(std::string& error)
         return false;
     }
     if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
+        // Only async-signal-safe calls between fork and exec. The program
+        // gets the default signals, whatever the runner was started with,
+        // so that SIGTERM and a closed socket end it.
         ::setpgid(0, 0);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(fds[1], STDIN_FILENO);
         ::dup2(fds[1], STDOUT_FILENO);
         ::execv("/bin/sh", const_cast<char* const*>(argv));
