@@ -109,6 +109,10 @@ bool CUciPlayer::Start(std::string& error)
     ::setpgid(pid, pid);
     ::close(fds[1]);
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    // What it has not read is bounded the same on every system, far above
+    // what an engine that reads leaves unread.
+    const int unread = 32 * 1024;
+    ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &unread, sizeof unread);
     m_fd = fds[0];
     m_pid = pid;
     m_buffer.clear();

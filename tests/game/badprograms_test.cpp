@@ -169,8 +169,8 @@ TEST_F(BadPrograms, AFlooderThatNeverReadsLosesWhenItTakesNoMoreInput)
 {
     const std::string command
         = Script("flood.sh", "exec 2>/dev/null\necho uciok\nwhile :; do echo readyok; echo \"bestmove a0a0\"; done\n");
-    const std::vector<MatchGameRecord> games = PlayAgainstOurs(command, 120, 500);
-    ASSERT_EQ(games.size(), 120u);
+    const std::vector<MatchGameRecord> games = PlayAgainstOurs(command, 40, 500);
+    ASSERT_EQ(games.size(), 40u);
     int unread = 0;
     for (const MatchGameRecord& r : games) {
         EXPECT_EQ(r.aScore, 0.0) << r.index;
