@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,8 +95,13 @@ protected:
     {
         std::ifstream in(m_dir / "groups");
         int groups = 0;
-        for (pid_t group; in >> group; ++groups)
+        for (pid_t group; in >> group; ++groups) {
+            // A killed process dies when next scheduled; one not killed lives on.
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (LiveInGroup(group) > 0 && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_EQ(LiveInGroup(group), 0) << "group " << group;
+        }
         EXPECT_GT(groups, 0);
         errno = 0;
         EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
@@ -136,32 +142,39 @@ std::vector<MatchGameRecord> PlayAgainstOurs(const std::string& command, int gam
     });
 }
 
-struct Silence {
+struct BadCase {
     const char* what;
     std::string script;
+    const char* reason;
 };
 
-class SilentPrograms : public BadPrograms, public ::testing::WithParamInterface<Silence> {};
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
 
-TEST_P(SilentPrograms, LoseAndAreEndedWithTheirWholeGroup)
+class LosingPrograms : public BadPrograms, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(LosingPrograms, LoseAndLeaveNothingRunning)
 {
     const std::vector<MatchGameRecord> games = PlayAgainstOurs(Script("peer.sh", GetParam().script), 2, 500);
     ASSERT_EQ(games.size(), 2u);
     for (const MatchGameRecord& r : games) {
         EXPECT_EQ(r.aScore, 0.0);
-        EXPECT_EQ(r.result.reason, "no answer (silent for 500 ms)");
+        EXPECT_EQ(r.result.reason, GetParam().reason);
     }
     ExpectNothingLeft();
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, SilentPrograms,
-    ::testing::Values(Silence{"SleepsForever", HandshakeThen("sleep 1000")},
+const char* const Silent = "no answer (silent for 500 ms)";
+
+INSTANTIATE_TEST_SUITE_P(Match, LosingPrograms,
+    ::testing::Values(BadCase{"SleepsForever", HandshakeThen("sleep 1000"), Silent},
         // The child holds the socket open: no end of input ever comes.
-        Silence{"LeavesAChildBehind", HandshakeThen("sleep 1000 & exit 0")},
-        Silence{"IgnoresSigterm", "trap '' TERM\n" + HandshakeThen("sleep 1000")},
+        BadCase{"LeavesAChildBehind", HandshakeThen("sleep 1000 & exit 0"), Silent},
+        BadCase{"IgnoresSigterm", "trap '' TERM\n" + HandshakeThen("sleep 1000"), Silent},
         // The leader goes on SIGTERM at once; its child must not outlive it.
-        Silence{"HasAChildThatIgnoresSigterm", HandshakeThen("sh -c \"trap '' TERM; sleep 1000\" & sleep 1000")}),
-    [](const ::testing::TestParamInfo<Silence>& info) { return info.param.what; });
+        BadCase{"HasAChildThatIgnoresSigterm", HandshakeThen("sh -c \"trap '' TERM; sleep 1000\" & sleep 1000"), Silent},
+        // It answers, and quits when told, but its children stay.
+        BadCase{"QuitsLeavingChildren", HandshakeThen("sleep 1000 & echo 'bestmove xyz'"), "malformed answer"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.what; });
 
 // It answers at once and for ever without reading what it is sent: once its
 // input is full the runner's write would wait for ever.
