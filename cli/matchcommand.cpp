@@ -8,6 +8,7 @@
 #include "game/gamefile.h"
 #include "game/match.h"
 #include "game/matchstats.h"
+#include "game/outsidetext.h"
 #include "game/uciplayer.h"
 
 #include <nlohmann/json.hpp>
@@ -46,9 +47,14 @@ std::pair<double, double> ParseSprt(const std::string& text)
     }
 }
 
-}  // namespace
+// Every string goes out as JSON: bytes that are not UTF-8 (a command line,
+// an engine's answer) are replaced, never fatal.
+std::string Json(const ordered_json& j)
+{
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
-int RunMatchCommand(const MatchCliOptions& o)
+int PlayMatch(const MatchCliOptions& o)
 {
     MatchOptions options;
     const std::optional<RuleSet> rules = ParseRuleSet(o.rules);
@@ -130,7 +136,7 @@ int RunMatchCommand(const MatchCliOptions& o)
             line["bad_position"] = g.badPosition;
             line["bad_answer"] = g.badAnswer;
         }
-        std::cout << line.dump() << std::endl;
+        std::cout << Json(line) << std::endl;
         if (!o.save.empty()) {
             std::string saveError;
             if (!SaveMatchGame(o.save, r, options.drawRules, saveError)) {
@@ -169,7 +175,19 @@ int RunMatchCommand(const MatchCliOptions& o)
     }
     if (!o.save.empty())
         summary["unsaved"] = unsaved;
-    std::cout << summary.dump() << std::endl;
+    std::cout << Json(summary) << std::endl;
     // Games asked to be kept and lost are a failure of the run.
     return unsaved > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunMatchCommand(const MatchCliOptions& o)
+{
+    try {
+        return PlayMatch(o);
+    } catch (const CCliError& e) {
+        // Errors quote the command line, which goes to a terminal.
+        throw CCliError(PrintableText(e.what()));
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
@@ -163,6 +164,8 @@ MatchGameResult PlayMatchGame(const MatchGameSetup& setup, CMatchPlayer* players
         std::string fault;
         if (!answer.answered)
             fault = "no answer (" + answer.error + ")";
+        else if (answer.notText)
+            fault = "answer not UTF-8";
         else if (answer.text == "(none)")
             fault = "no action claimed where one is legal";
         else if (!action)
@@ -249,7 +252,8 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
     for (int j = 0; j < 2 * jobs; ++j)
         made.push_back(makePlayer(j % 2));
 
-    const auto work = [&](int job) {
+    std::exception_ptr failure;
+    const auto play = [&](int job) {
         CMatchPlayer* a = made[static_cast<std::size_t>(2 * job)].get();
         CMatchPlayer* b = made[static_cast<std::size_t>(2 * job + 1)].get();
         while (!decided.load()) {
@@ -288,12 +292,25 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
         }
     };
 
+    const auto work = [&](int job) {
+        try {
+            play(job);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            decided.store(true);
+        }
+    };
+
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j)
         threads.emplace_back(work, j);
     work(0);
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 
     std::vector<MatchGameRecord> finished;
     for (std::size_t i = 0; i < records.size(); ++i)

@@ -28,6 +28,7 @@
 struct PlayerAnswer {
     bool answered = false;
     std::string text;
+    bool notText = false;   // the answer was not UTF-8; text holds it escaped
     std::string error;
 };
 
@@ -127,7 +128,8 @@ struct MatchGameRecord {
 // Plays the match: makePlayer(0) makes A, makePlayer(1) B, once per job.
 // onGame is called once per finished game, one call at a time. Returns the
 // games in index order (fewer than asked when the sequential test decided
-// early).
+// early). An exception in any job stops the others and is thrown here once
+// all have stopped.
 std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
     const std::function<std::unique_ptr<CMatchPlayer>(int which)>& makePlayer,
     const std::function<void(const MatchGameRecord&)>& onGame);
