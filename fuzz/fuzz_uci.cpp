@@ -10,6 +10,7 @@
 #include "fuzzsupport.h"
 
 #include "game/publicposition.h"
+#include "game/outsidetext.h"
 #include "game/uciserver.h"
 #include "search/transpositiontable.h"
 

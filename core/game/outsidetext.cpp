@@ -63,7 +63,8 @@ std::string PrintableText(std::string_view bytes)
     while (!bytes.empty()) {
         char32_t code = 0;
         std::size_t length = SequenceLength(bytes, code);
-        const bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F);
+        const bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == 0x200E
+            || code == 0x200F || (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
         if (length > 0 && !control) {
             out.append(bytes.substr(0, length));
         } else {

@@ -1,6 +1,8 @@
 // The protocol loop of our engines.
 #include "uciserver.h"
 
+#include "outsidetext.h"
+
 #include "../search/chancesearch.h"
 #include "../search/enginefactory.h"
 
@@ -37,87 +39,7 @@ constexpr int DefaultMoveTimeMs = 1000;
 
 // The length of the well-formed UTF-8 sequence at text[i] (its code point in
 // cp), 0 when there is none.
-std::size_t Utf8Length(std::string_view text, std::size_t i, char32_t& cp)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byte(i);
-    std::size_t n;
-    unsigned char low = 0x80, high = 0xBF;   // the bounds of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        cp = b & 0x0F;
-        if (b == 0xE0)
-            low = 0xA0;   // no overlong forms
-        else if (b == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        cp = b & 0x07;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + n > text.size())
-        return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char c = byte(i + k);
-        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
-            return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    return n;
-}
-
-bool SteersTerminal(char32_t cp)
-{
-    return (cp >= 0x80 && cp <= 0x9F) || cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E)
-        || (cp >= 0x2066 && cp <= 0x2069);
-}
-
 }  // namespace
-
-std::string PrintableText(std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    const auto escape = [&](unsigned char b) {
-        out += "\\x";
-        out += Hex[b >> 4];
-        out += Hex[b & 15];
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            if (b >= 0x20 && b < 0x7F)
-                out += static_cast<char>(b);
-            else
-                escape(b);
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const std::size_t n = Utf8Length(text, i, cp);
-        if (n == 0) {
-            escape(b);
-            ++i;
-        } else if (SteersTerminal(cp)) {
-            for (std::size_t k = 0; k < n; ++k)
-                escape(static_cast<unsigned char>(text[i + k]));
-            i += n;
-        } else {
-            out.append(text.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
-}
 
 CUciServer::CUciServer(std::function<void(const std::string&)> write, UciServerLimits limits)
     : m_write(std::move(write))

@@ -34,11 +34,6 @@ struct UciServerLimits {
     long long maxNodes = 1LL << 40;
 };
 
-// Text from the input made safe for an output line: control bytes, invalid
-// UTF-8 and code points that steer a terminal (C1 controls, line separators,
-// direction marks) become \xNN, a byte each; printable UTF-8 stays.
-std::string PrintableText(std::string_view text);
-
 class CUciServer {
 public:
     explicit CUciServer(std::function<void(const std::string&)> write, UciServerLimits limits = {});

@@ -7,6 +7,7 @@
 #include "game/uciserver.h"
 #include "search/chanceeval.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -315,12 +316,16 @@ private:
     std::shared_ptr<Pipe> m_pipe = std::make_shared<Pipe>();
 };
 
-// The last line is a legal answer to the position command.
+// The last bestmove is a legal answer to the position command. (A search
+// that ends by itself may answer before a readyok that was asked for during
+// it, so it need not be the last line.)
 void ExpectLegalAnswer(const std::vector<std::string>& lines, const std::string& positionCommand)
 {
-    ASSERT_FALSE(lines.empty());
-    const std::string& last = lines.back();
-    ASSERT_EQ(last.rfind("bestmove ", 0), 0u) << last;
+    const auto found = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.rfind("bestmove ", 0) == 0;
+    });
+    ASSERT_NE(found, lines.rend()) << "no bestmove";
+    const std::string& last = *found;
     const std::vector<std::string_view> words = ProtocolWords(positionCommand);
     ProtocolPosition p;
     std::string error;
@@ -446,7 +451,8 @@ TEST(UciServerRaces, CommandsAfterAStopAreObeyedInOrder)
         for (const char* command : {"position", "go", "setoption", "ucinewgame"})
             EXPECT_EQ(CFedServer::Count(lines, std::string("info string error: ") + command + " during an infinite search"), 1)
                 << command;
-        EXPECT_EQ(lines.back().rfind("info string error: ", 0), 0u) << "the search answered before stop";
+        // Its info lines may come at any time; its bestmove only after stop.
+        EXPECT_EQ(CFedServer::Count(lines, "bestmove"), 1) << "the search answered before stop";
         EXPECT_EQ(CFedServer::Count(lines, "bestmove (none)"), 1);
         // The search still runs on the first position.
         fed.Send({"stop"});
