@@ -3,10 +3,12 @@
 
 #include "outsidetext.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -17,6 +19,53 @@ namespace {
 // Output kept unread at most: a line this long, or more output than this
 // while we write, is not waited for.
 constexpr std::size_t MaxBuffered = 1u << 20;
+
+// The process groups of the programs now running, so that a runner ended by
+// a signal (Ctrl-C at the terminal, which the programs in their own groups
+// never see) ends them too. Lock-free atomics: read in a signal handler.
+std::atomic<pid_t> g_groups[256];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void EndGroupsAndRaise(int sig)
+{
+    for (std::atomic<pid_t>& group : g_groups)
+        if (const pid_t g = group.load(); g > 0)
+            ::kill(-g, SIGKILL);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void RememberGroup(pid_t group)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Only where the signal would end the runner as it is: a handler or
+        // an ignore set by whoever started it stays.
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+                struct sigaction end {};
+                end.sa_handler = EndGroupsAndRaise;
+                ::sigemptyset(&end.sa_mask);
+                ::sigaction(sig, &end, nullptr);
+            }
+        }
+    });
+    for (std::atomic<pid_t>& slot : g_groups) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, group))
+            return;
+    }
+}
+
+void ForgetGroup(pid_t group)
+{
+    for (std::atomic<pid_t>& slot : g_groups) {
+        pid_t known = group;
+        if (slot.compare_exchange_strong(known, 0))
+            return;
+    }
+}
 
 int MsUntil(std::chrono::steady_clock::time_point deadline)
 {
@@ -70,6 +119,7 @@ void CUciPlayer::End()
         ::kill(-m_pid, SIGKILL);
         while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
         }
+        ForgetGroup(m_pid);
     }
     m_pid = -1;
     m_buffer.clear();
@@ -107,6 +157,7 @@ bool CUciPlayer::Start(std::string& error)
     }
     // Here as well as in the child, so that the group exists before any kill.
     ::setpgid(pid, pid);
+    RememberGroup(pid);
     ::close(fds[1]);
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     // What it has not read is bounded the same on every system, far above

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -246,6 +248,43 @@ TEST_F(BadPrograms, AnAnswerThatIsNotUtf8LosesAndEveryLineIsStillJson)
         EXPECT_EQ(summary["bad_answers"], 2);
         ExpectNothingLeft();
         fs::remove(m_dir / "groups");
+    }
+}
+
+// A runner ended by a signal (Ctrl-C, a logout, kill) ends the programs it
+// runs, though they sit in process groups of their own.
+TEST_F(BadPrograms, ARunnerEndedBySignalEndsItsPrograms)
+{
+    const fs::path thinking = m_dir / "thinking";
+    const std::string command
+        = Script("thinker.sh", HandshakeThen("touch " + thinking.string() + "; sleep 1000"));
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const std::string player = "uci:" + command;
+        const char* argv[] = {DUVORA_CLI_PATH, "match", "--a", player.c_str(), "--b", "combined/0", "--games", "2",
+            "--seed", "1", "--movetime", "60000", nullptr};
+        const pid_t runner = ::fork();
+        ASSERT_GE(runner, 0);
+        if (runner == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::signal(sig, SIG_DFL);
+            ::execv(argv[0], const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(HangSeconds);
+        while (!fs::exists(thinking) && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(thinking)) << "the program never got its turn";
+        ::kill(runner, sig);
+        int status = 0;
+        while (::waitpid(runner, &status, 0) < 0 && errno == EINTR) {
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the runner did not end by its signal";
+        ExpectNothingLeft();
+        fs::remove(m_dir / "groups");
+        fs::remove(thinking);
     }
 }
 
