@@ -29,10 +29,10 @@ public:
     ThinkResult Think(const ProtocolPosition& position, const ThinkLimits& limits,
         const std::function<void(const ThinkInfo&)>& info) override;
     void Stop() override;
+    void ClearStop() override;
 
     void Attach(CPosition& /*position*/, CEvaluate& /*evaluator*/, RuleSet rules) override;
     void ApplyDepthRule(int /*baseDepth*/) override {}
-    void ClearStop() override;
     TurnAnswer PlayTurn(const GameTurn& turn) override;
     HintOutcome Suggest(const GameTurn& turn, int engineIndex, int hashMiB) override;
 

@@ -61,13 +61,19 @@ std::string CSearchThinker::Ignored() const
 
 void CSearchThinker::Stop()
 {
+    std::lock_guard lock(m_mutex);
     m_stopped.store(true);
     m_engine->RequestStop();
-    std::lock_guard lock(m_mutex);
     if (m_timed)
         m_timed->Stop();
     if (m_hintEngine)
         m_hintEngine->RequestStop();
+}
+
+void CSearchThinker::ClearStop()
+{
+    std::lock_guard lock(m_mutex);
+    m_stopped.store(false);
 }
 
 void CSearchThinker::SetUp(const ProtocolPosition& position, Board& board)
@@ -103,7 +109,7 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
     const PublicPosition& now = position.current;
     if (!HasLegalAction(m_setup.rules, now))
         return ThinkResult{};
-    m_engine->ClearStop();
+    ClearCut();
     // Before the first flip a flip is all there is; either side searches it.
     const Side side = now.undecided ? White : now.toMove;
     const Side humanSide = 1 - side;
@@ -159,12 +165,15 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         if (found)
             report(played, depth);
     }
-    m_stopped.store(false);
     if (!found)
         played = FallbackPass{};   // nothing of a stopped pass is reported
 
     ThinkResult result;
     if (found) {
+        // A stopped search leaves the piece lists in no particular order;
+        // the flip is taken on the lists of the pass played, as the game's
+        // cut turn does.
+        CTimedTurn::CopyListsTo(played, m_ownPosition);
         const TurnAnswer a = Choose(board, played, static_cast<int>(m_random() & 0x7FFFFFFF));
         result.value = a.chosen.value;
         result.none = a.play == TurnPlay::None;

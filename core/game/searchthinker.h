@@ -33,8 +33,9 @@ bool ChoosesSecondMove(const MoveRecord& best, const MoveRecord& second, const C
 
 // One whole turn's search on engine: the main search with its second-best
 // pass at the engine's depths (or the depth rule's for baseDepth > 0), then
-// the flip chooser at level; false when it was stopped before both were
-// over. before(flips) runs ahead of each half.
+// the flip chooser at level, and the lists as the search left them; false
+// when it was stopped before both were over. before(flips) runs ahead of
+// each half.
 bool SearchPass(CSearchEngine& engine, const CEvaluate& evaluator, Board& board, Side humanSide, int baseDepth,
     int level, FallbackPass& pass, const std::function<void(bool flips)>& before = {});
 
@@ -46,16 +47,17 @@ public:
     ThinkResult Think(const ProtocolPosition& position, const ThinkLimits& limits,
         const std::function<void(const ThinkInfo&)>& info) override;
     void Stop() override;
+    void ClearStop() override;
     std::string Ignored() const override;
 
     void Attach(CPosition& position, CEvaluate& evaluator, RuleSet rules) override;
     void ApplyDepthRule(int baseDepth) override { m_engine->ApplyDepthRule(baseDepth); }
-    void ClearStop() override;
     TurnAnswer PlayTurn(const GameTurn& turn) override;
     HintOutcome Suggest(const GameTurn& turn, int engineIndex, int hashMiB) override;
 
 private:
     void Bind();
+    void ClearCut();
     // The action of a finished pass: the random second-best choice (draw
     // the source's next number), a flip square from the pass's candidates
     // on board. A move the chariot plan follows moves the plan on.
@@ -93,7 +95,9 @@ private:
     CEvaluate* m_evaluator = &m_ownEvaluator;
     std::mt19937 m_random;
 
-    std::mutex m_mutex;   // guards m_timed against Stop from another thread
+    // Guards m_timed, the hint's engine, and the engine's stop flag as a
+    // turn begins, against Stop from another thread.
+    std::mutex m_mutex;
     CTimedTurn* m_timed = nullptr;
     CSearchEngine* m_hintEngine = nullptr;
     std::atomic<bool> m_stopped{false};

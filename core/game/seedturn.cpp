@@ -52,6 +52,11 @@ bool SearchPass(CSearchEngine& engine, const CEvaluate& evaluator, Board& board,
         before(true);
     engine.PrepareFlips(board, humanSide, level);
     pass.evals = evaluator.GetEvalCount();
+    const CPosition& lists = *engine.m_game;
+    pass.blackDown = lists.m_blackDown;
+    pass.whiteDown = lists.m_whiteDown;
+    pass.blackUp = lists.m_blackUp;
+    pass.whiteUp = lists.m_whiteUp;
     pass.safeCount = engine.m_flips.m_safeCount;
     pass.dangerousCount = engine.m_flips.m_dangerousCount;
     std::copy(std::begin(engine.m_flips.m_safeFlips), std::end(engine.m_flips.m_safeFlips), pass.safeFlips);
@@ -75,10 +80,13 @@ void CSearchThinker::Attach(CPosition& position, CEvaluate& evaluator, RuleSet r
     Bind();
 }
 
-void CSearchThinker::ClearStop()
+void CSearchThinker::ClearCut()
 {
-    m_stopped.store(false);
-    m_engine->ClearStop();
+    // A cut by the last turn's limit is cleared; a stop that came before
+    // this turn began is kept.
+    std::lock_guard lock(m_mutex);
+    if (!m_stopped.load())
+        m_engine->ClearStop();
 }
 
 std::unique_ptr<CTimedTurn> CSearchThinker::BeginTimed(const TimedTurnSetup& setup)
@@ -198,6 +206,7 @@ CSearchThinker::PassPlayed CSearchThinker::RunTimed(const GameTurn& turn, unsign
 
 TurnAnswer CSearchThinker::PlayTurn(const GameTurn& turn)
 {
+    ClearCut();
     const PassPlayed played = RunTimed(turn, static_cast<unsigned>(turn.timeLimit) * 1000u, 0, turn.difficulty, false);
     // The stopped search left the lists in no particular order.
     if (played.cut)

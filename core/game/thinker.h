@@ -10,7 +10,9 @@
 // CChanceThinker.
 //
 // Think and PlayTurn run on one thread at a time; Stop may come from any
-// thread and makes a running one return soon with the best it has.
+// thread and makes a running one return soon with the best it has. A stop
+// holds until ClearStop: one that comes before Think has begun ends it at
+// once, so whoever stops a Think clears the stop before starting it.
 
 #include "boardmarks.h"
 #include "publicposition.h"
@@ -140,6 +142,7 @@ public:
     virtual ThinkResult Think(const ProtocolPosition& position, const ThinkLimits& limits,
         const std::function<void(const ThinkInfo&)>& info) = 0;
     virtual void Stop() = 0;
+    virtual void ClearStop() = 0;
     // Settings the engine takes no notice of, for an "info string" (Hash for
     // the seven); empty when all are used.
     virtual std::string Ignored() const { return {}; }
@@ -149,8 +152,6 @@ public:
     virtual void Attach(CPosition& position, CEvaluate& evaluator, RuleSet rules) = 0;
     // The depths for the base depth and the pieces now on the game's board.
     virtual void ApplyDepthRule(int baseDepth) = 0;
-    // On the caller's thread before a turn: an earlier Stop is over.
-    virtual void ClearStop() = 0;
     // The whole turn on the game's board; the board and the game's lists and
     // ring may be searched in place but hold the same pieces after. The flip
     // chosen is the caller's to make.

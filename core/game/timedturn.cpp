@@ -69,10 +69,6 @@ bool CTimedTurn::RunPass(int pass, int baseDepth, int level)
     if (!SearchPass(*m_engine, *m_evaluator, m_board, m_setup.humanSide, baseDepth, level, found,
             [&](bool flips) { Hook(flips ? TurnPoint::FallbackFlips : TurnPoint::FallbackSearch, pass); }))
         return false;
-    found.blackDown = m_position->m_blackDown;
-    found.whiteDown = m_position->m_whiteDown;
-    found.blackUp = m_position->m_blackUp;
-    found.whiteUp = m_position->m_whiteUp;
 
     {
         std::lock_guard lock(m_mutex);

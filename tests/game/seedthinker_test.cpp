@@ -92,11 +92,13 @@ TEST_P(SeedThinkerTimeTest, ACutTurnPlaysTheDeepestFinishedPass)
     EXPECT_EQ(result.nodes, alone.nodes);
     EXPECT_EQ(lines, 1);
 
-    // The next turn is not stopped by the last one's stop.
+    // Once the stop is cleared, the next turn searches whole: neither the
+    // limit's cut nor the stop reaches it.
     now = 5000;
-    setup.hook = {};
+    thinker->ClearStop();
     const ThinkResult next = thinker->Think(position, ThinkLimits{}, {});
     EXPECT_FALSE(next.none);
+    EXPECT_GT(next.nodes, 0);
     EXPECT_EQ(next.depth, PassAlone(position, 1, 5).depth);
 }
 
