@@ -90,15 +90,10 @@ void CComputerPlayer::Finish(const TurnAnswer& answer)
     GameState& s = m_game.state;
     CPosition& gen = *m_game.position;
     ComputerTurnReport& report = m_game.lastTurn;
-    report = ComputerTurnReport{};
+    report = ComputerTurnReport{.best = answer.best, .second = answer.second,
+        .evalsAfterSearch = answer.evalsAfterSearch, .cutBaseDepth = answer.cutBaseDepth, .depth = answer.depth,
+        .nodes = answer.nodes, .thinkMs = answer.thinkMs};
     m_game.lastTurnMarked = false;
-    report.best = answer.best;
-    report.second = answer.second;
-    report.evalsAfterSearch = answer.evalsAfterSearch;
-    report.cutBaseDepth = answer.cutBaseDepth;
-    report.depth = answer.depth;
-    report.nodes = answer.nodes;
-    report.thinkMs = answer.thinkMs;
     m_cutLine.clear();
     if (answer.cutBaseDepth > 0) {
         m_cutLine = CutText(answer.cutBaseDepth);
