@@ -157,9 +157,10 @@ public:
     // chosen is the caller's to make.
     virtual TurnAnswer PlayTurn(const GameTurn& turn) = 0;
     // The player's hint on the game's board, searched for the side other
-    // than turn.humanSide: engines of its own, the game's untouched; Stop ends it with the
-    // deepest pass finished. engineIndex: the settings' kind, for an engine
-    // whose kind has no name; hashMiB: a table size for an engine with one.
+    // than turn.humanSide: engines of its own, the game's untouched; Stop
+    // ends it with the deepest pass finished. engineIndex: the settings'
+    // kind, for an engine whose kind has no name; hashMiB: a table size for
+    // an engine with one.
     virtual HintOutcome Suggest(const GameTurn& turn, int engineIndex, int hashMiB) = 0;
 };
 
