@@ -60,10 +60,14 @@ QCheckBox* Check(const CDuvoraDlg& window, int id)
 
 // QSettings keeps the INI layout; it works on a private copy, so that it never
 // opens the user's path itself and the real file is written in one piece.
+// The copy sits in a hidden folder beside the file: the game writes nowhere
+// but its own folders.
 class CScratchSettings {
 public:
     // A copy of file's text when it is a regular file of sane size, else empty.
     explicit CScratchSettings(const QString& file)
+        : m_dir(QFileInfo(file).absolutePath() + QStringLiteral("/.") + QFileInfo(file).fileName()
+                + QStringLiteral(".XXXXXX"))
     {
         if (!m_dir.isValid())
             return;
@@ -143,6 +147,9 @@ CSettingsStore::~CSettingsStore() = default;
 StoredSettings CSettingsStore::Load() const
 {
     StoredSettings values;
+    // A first start writes nothing.
+    if (!QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink())
+        return values;
     CScratchSettings scratch(m_file);
     if (!scratch.Settings())
         return values;
@@ -175,6 +182,7 @@ StoredSettings CSettingsStore::Load() const
 bool CSettingsStore::Save(const StoredSettings& values)
 {
     // Keys of other versions in the file are kept.
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
     CScratchSettings scratch(m_file);
     if (!scratch.Settings() || scratch.Unreadable())
         return false;
@@ -199,7 +207,6 @@ bool CSettingsStore::Save(const StoredSettings& values)
     std::string text, error;
     if (!scratch.Text(text))
         return false;
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
     return WriteFileSafely(m_file.toStdString(), text, error);
 }
 
