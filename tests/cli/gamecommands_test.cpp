@@ -1,6 +1,7 @@
 // duvora-cli selfplay and play: whole games through the game controller,
 // their JSON lines, determinism, and refusal of bad input.
 
+#include "common/clirun.h"
 #include "game/gamerecord.h"
 
 #include <gtest/gtest.h>
@@ -25,37 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-CliRun RunGameCli(const std::string& args)
-{
-    static int counter = 0;
-    const fs::path errFile = fs::temp_directory_path()
-        / ("duvora-game-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".err");
-    const std::string command = std::string(DUVORA_CLI_PATH) + " " + args + " 2>" + errFile.string();
-    CliRun r;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::string out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        r.lines.push_back(line);
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    fs::remove(errFile);
-    return r;
-}
+CliRun RunGameCli(const std::string& args) { return RunCli(args); }
 
 // The lines with the wall-clock fields taken out.
 std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines)

@@ -2,6 +2,7 @@
 // shell script; whatever it does, it loses, the match ends with its summary,
 // and nothing of it is left running.
 
+#include "common/clirun.h"
 #include "game/match.h"
 #include "game/outsidetext.h"
 #include "game/uciplayer.h"
@@ -195,35 +196,6 @@ TEST_F(BadPrograms, AFlooderThatNeverReadsLosesWhenItTakesNoMoreInput)
     ExpectNothingLeft();
 }
 
-struct CliRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-CliRun RunCli(const std::string& args, const fs::path& errFile)
-{
-    // The hang bound: a match still running then is killed and fails.
-    const std::string command = "timeout -s KILL " + std::to_string(HangSeconds) + " " + DUVORA_CLI_PATH + " "
-        + args + " 2>" + errFile.string();
-    CliRun r;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::string out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        r.lines.push_back(line);
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-}
 
 // Its answer and its command line are not UTF-8: the answer loses, every
 // line is still JSON, the summary comes, alone or beside another job.
@@ -233,7 +205,7 @@ TEST_F(BadPrograms, AnAnswerThatIsNotUtf8LosesAndEveryLineIsStillJson)
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(jobs);
         const CliRun r = RunCli("match --a \"uci:" + command + " \xff\" --b combined/0 --games 2 --seed 1"
-                " --movetime 5 --jobs " + jobs, m_dir / "err");
+                " --movetime 5 --jobs " + jobs, HangSeconds);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         ASSERT_EQ(r.lines.size(), 3u) << r.err;
         for (int g = 0; g < 2; ++g) {
@@ -292,7 +264,7 @@ TEST_F(BadPrograms, ARunnerEndedBySignalEndsItsPrograms)
 // broken UTF-8 escaped: nothing reaches the terminal raw.
 TEST_F(BadPrograms, ErrorsQuoteTheCommandLineEscaped)
 {
-    const CliRun r = RunCli("match --a 'nosuch\x1b[2J\xff' --b combined/0 --games 2 --seed 1", m_dir / "err");
+    const CliRun r = RunCli("match --a 'nosuch\x1b[2J\xff' --b combined/0 --games 2 --seed 1", HangSeconds);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.lines.empty());
     EXPECT_NE(r.err.find("'nosuch\\x1b[2J\\xff'"), std::string::npos) << r.err;

@@ -10,6 +10,7 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include "common/longgame.h"
 #include "game/movenotation.h"
 #include "game/safefile.h"
 
@@ -71,32 +72,13 @@ std::string ReadAll(const QString& file)
 
 const QString AutosaveFailed = QStringLiteral("对局无法自动保存");
 
-// Two cars that step aside and back, Black first: any number of legal
-// actions on a board no rule ends while the draw rules are off.
-GameFile LongGame(std::size_t actions)
+// A long two-player game with the draw rules off.
+GameFile LongTwoPlayerGame(std::size_t actions)
 {
-    GameDeal deal;
-    deal.board[0][0] = BoardCell{WhiteCar, FaceUp};
-    deal.board[3][7] = BoardCell{BlackCar, FaceUp};
-    deal.humanSide = Black;
-    deal.sideUndecided = false;
     GameFile file;
     file.settings.mode = HumanVsHuman;
     file.settings.drawRules = DrawRules{0, false};
-    file.log.Reset(deal);
-    for (std::size_t i = 0; i < actions; ++i) {
-        LoggedAction a;
-        a.kind = LoggedAction::Move;
-        const bool black = i % 2 == 0;
-        const bool out = i % 4 < 2;
-        a.piece = black ? BlackCar : WhiteCar;
-        a.fromRow = a.toRow = black ? 3 : 0;
-        const int home = black ? 7 : 0, aside = black ? 6 : 1;
-        a.fromCol = out ? home : aside;
-        a.toCol = out ? aside : home;
-        a.ringSide = black ? Black : White;
-        file.log.Add(a);
-    }
+    file.log = LongGame(actions);
     return file;
 }
 
@@ -403,9 +385,9 @@ private slots:
     // status line says so); one at the limit is written and comes back whole.
     void aGameTooLongToReadBackIsNotWritten()
     {
-        const std::size_t base = FormatGameFile(LongGame(0).settings, LongGame(0).log).size();
+        const std::size_t base = FormatGameFile(LongTwoPlayerGame(0).settings, LongTwoPlayerGame(0).log).size();
         const std::size_t fits = (MaxGameFileSize - base) / 6;   // "a1-b1\n" each
-        const GameFile longest = LongGame(fits), tooLong = LongGame(fits + 1);
+        const GameFile longest = LongTwoPlayerGame(fits), tooLong = LongTwoPlayerGame(fits + 1);
         QVERIFY(FormatGameFile(longest.settings, longest.log).size() <= MaxGameFileSize);
         QVERIFY(FormatGameFile(tooLong.settings, tooLong.log).size() > MaxGameFileSize);
 
