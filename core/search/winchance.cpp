@@ -40,6 +40,9 @@ double ExpectedScore(int chanceValue, RuleSet rules)
 
 int ExpectedScorePercent(int chanceValue, RuleSet rules)
 {
+    // Mirrored as ExpectedScore, so that rounding keeps the two sides' shares at 100.
+    if (chanceValue < 0)
+        return 100 - ExpectedScorePercent(-chanceValue, rules);
     const int percent = static_cast<int>(std::lround(100.0 * ExpectedScore(chanceValue, rules)));
     return IsDecidedValue(chanceValue) ? percent : std::clamp(percent, 1, 99);
 }

@@ -62,6 +62,7 @@ TEST(WinChance, RisesWithTheValueAndInvertsBack)
         for (int v = -chance::WinScore; v <= chance::WinScore; v += 37) {
             const double e = ExpectedScore(v, rules);
             ASSERT_GE(e, last) << v;
+            ASSERT_EQ(ExpectedScorePercent(-v, rules), 100 - ExpectedScorePercent(v, rules)) << v;
             if (std::abs(v) < 4000) {
                 ASSERT_GT(e, last) << v;
                 ASSERT_NEAR(ValueOfExpectedScore(e, rules), v, 1) << v;
