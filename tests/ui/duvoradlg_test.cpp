@@ -951,7 +951,7 @@ private slots:
         });
         Control<QPushButton>(1022)->click();
         QCOMPARE(title, QStringLiteral("错误提示"));
-        QCOMPARE(text, QStringLiteral("打开文件出错"));
+        QCOMPARE(text, QStringLiteral("棋谱有误：第1行：x 不是整数"));
         QCOMPARE(icon, int(QMessageBox::Warning));
         QVERIFY(Game().State().board == before);
     }
