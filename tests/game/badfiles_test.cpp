@@ -119,6 +119,7 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
         // A good record followed by megabytes of blanks is still no record.
         {"three megabytes", Write("huge.cm", good + std::string(3 << 20, ' ')), "打开文件出错：文件大于 64 KiB"},
         {"binary bytes", Write("binary.cm", BinaryBytes(4096)), "棋谱有误：第1行："},
+        {"a game file of two megabytes", Write("huge.dvg", std::string(2 << 20, '\n')), "打开文件出错：文件大于 1 MiB"},
         {"a good record cut by a NUL", Write("nul.cm", good.substr(0, 60) + std::string(1, '\0') + good.substr(60)),
          "棋谱有误：第3行：0\\x00 不是整数"},
     };

@@ -11,7 +11,9 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include "game/gamerecord.h"
 #include "game/gametexts.h"
+#include "game/rulefault.h"
 #include "game/transcriptsession.h"
 
 #include <QAction>
@@ -126,6 +128,22 @@ private slots:
         QCOMPARE(QString::fromStdString(gametext::DrawCountdownText(plies)), countdown);
         QCOMPARE(QString::fromStdString(gametext::DrawByPliesText(plies)), draw);
         QCOMPARE(QCoreApplication::translate("CSetDialog", "%n步", nullptr, plies), choice);
+    }
+
+    // A file's faults read in English as the rule or the layout they break.
+    void fileFaultsSayWhatWasExpected()
+    {
+        ChineseAfterwards restore;
+        QVERIFY(CLanguage::Apply(CLanguage::English));
+        gametext::SetTranslator(CDuvoraDlg::GameTranslator());
+        Board board = {};
+        board[1][2] = BoardCell{WhiteElephant, FaceUp};
+        QCOMPARE(QString::fromStdString(RuleFaultOfMove(board, 2, 1, 2, 3, RuleSet::Duvora)),
+                 QStringLiteral("an Elephant steps one square along its row or column"));
+        GameRecord record;
+        std::string error;
+        QVERIFY(!ParseGameRecord("0\n0 0 0 0\n", record, error));
+        QCOMPARE(QString::fromStdString(error), QStringLiteral("line 2: expected 16 numbers, found 4"));
     }
 
     // The Chinese transcript's session in English, word for word pinned in
