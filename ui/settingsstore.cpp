@@ -101,7 +101,16 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    // In the user's runtime folder where there is one: the program writes
+    // nowhere but its own places.
+    static QString ScratchTemplate()
+    {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return runtime.isEmpty() ? QDir::tempPath() + QStringLiteral("/Duvora-XXXXXX")
+                                 : runtime + QStringLiteral("/Duvora-XXXXXX");
+    }
+
+    QTemporaryDir m_dir{ScratchTemplate()};
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     bool m_unreadable = false;
