@@ -101,16 +101,7 @@ public:
     }
 
 private:
-    // In the user's runtime folder where there is one: the program writes
-    // nowhere but its own places.
-    static QString ScratchTemplate()
-    {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return runtime.isEmpty() ? QDir::tempPath() + QStringLiteral("/Duvora-XXXXXX")
-                                 : runtime + QStringLiteral("/Duvora-XXXXXX");
-    }
-
-    QTemporaryDir m_dir{ScratchTemplate()};
+    QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     bool m_unreadable = false;
