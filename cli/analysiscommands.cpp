@@ -34,7 +34,7 @@ std::unique_ptr<LoadedPosition> Load(const std::string& file, RuleSet rules)
     auto pos = std::make_unique<LoadedPosition>();
     std::string error;
     if (!ReadGameRecord(file, pos->record, error))
-        throw CCliError(error);
+        throw CCliError(file + ": " + error);
     RebuildPieceListsFrom(pos->record.board, pos->position);
     pos->generator.SetRules(rules);
     pos->evaluator.SetRules(rules);

@@ -119,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.OnLoadRecord();
 
     if (!readable) {
-        FUZZ_CHECK(view.m_messages.size() == 1 && view.m_messages[0].text == "打开文件出错");
+        // The message gives the reader's reason.
+        FUZZ_CHECK(view.m_messages.size() == 1
+            && (view.m_messages[0].text == "棋谱有误：" + error || view.m_messages[0].text == "打开文件出错：" + error));
         FUZZ_CHECK(view.m_questions.empty());
         FUZZ_CHECK(before.Matches(game));
         return 0;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # packaging/installcheck.sh DEB: installs the package with apt, checks that
-# every installed piece is where the desktop looks for it, starts the
-# installed game under Xvfb from / with a fresh home folder until its window
-# is up, closes it with Esc, checks under strace that it wrote nothing
+# every installed piece is where the desktop looks for it (the game files'
+# MIME type, the compressed manual pages and the copyright file among them),
+# starts the installed game under Xvfb from / with a fresh home folder until
+# its window is up, closes it with Esc, checks under strace that it wrote nothing
 # outside the home folder's standard places (and its runtime folder), and
 # purges the package.
-# Run as root; needs xvfb, x11-utils, xdotool, strace and appstream.
+# Run as root; needs xvfb, x11-utils, xdotool and strace (appstream,
+# desktop-file-utils and shared-mime-info are used when installed).
 set -euo pipefail
 deb=$(realpath "$1")
 work=$(mktemp -d /tmp/duvora-installcheck.XXXXXX)
@@ -34,16 +36,45 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300
 
 id=org.duvora.Duvora
 for file in /usr/bin/duvora /usr/bin/duvora-cli /usr/share/applications/$id.desktop \
-        /usr/share/metainfo/$id.metainfo.xml /usr/share/man/man6/duvora.6 /usr/share/man/man6/duvora-cli.6 \
+        /usr/share/metainfo/$id.metainfo.xml /usr/share/man/man6/duvora.6.gz /usr/share/man/man6/duvora-cli.6.gz \
+        /usr/share/mime/packages/$id.xml /usr/share/doc/duvora/copyright \
         /usr/share/duvora/pic/chess.bmp /usr/share/duvora/sound/king.wav \
         /usr/share/duvora/translations/duvora_en.qm; do
     [ -f "$file" ] || fail "$file is not installed"
 done
+# Manual pages as Debian ships them: compressed, without name or time.
+for page in duvora duvora-cli; do
+    gz=/usr/share/man/man6/$page.6.gz
+    [ ! -e "/usr/share/man/man6/$page.6" ] || fail "$page.6 is installed uncompressed"
+    gzip -t "$gz" || fail "$gz is not gzip"
+    [ "$(od -An -tu1 -j4 -N4 "$gz" | tr -s ' ')" = " 0 0 0 0" ] || fail "$gz keeps a time stamp"
+    zcat "$gz" | grep -q '^\.TH ' || fail "$gz is no manual page"
+done
+head -1 /usr/share/doc/duvora/copyright | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not in the Debian format"
+grep -q '^License: ' /usr/share/doc/duvora/copyright || fail "the copyright file names no licence"
+# The game files' type: declared, known to the MIME database (its trigger
+# has run when shared-mime-info is installed), handled by the game.
+grep -q 'glob pattern="\*\.dvg"' /usr/share/mime/packages/$id.xml || fail "the MIME type has no *.dvg glob"
+if command -v update-mime-database > /dev/null; then
+    grep -q '^[0-9]*:application/x-duvora-game:\*\.dvg$' /usr/share/mime/globs2 \
+        || fail "the MIME database does not know *.dvg"
+fi
+entry=/usr/share/applications/$id.desktop
+grep -qx 'MimeType=application/x-duvora-game;' "$entry" || fail "the desktop entry does not take game files"
+grep -qx 'Exec=duvora %f' "$entry" || fail "the desktop entry does not pass the file"
+grep -q '<mediatype>application/x-duvora-game</mediatype>' /usr/share/metainfo/$id.metainfo.xml \
+    || fail "the metainfo does not provide the game files' type"
+if command -v desktop-file-validate > /dev/null; then
+    desktop-file-validate "$entry" || fail "the installed desktop entry does not validate"
+fi
 for size in 48 64 128 256; do
     [ -f /usr/share/icons/hicolor/${size}x${size}/apps/$id.png ] || fail "no ${size}x${size} icon"
 done
-appstreamcli validate --no-net --strict "/usr/share/metainfo/$id.metainfo.xml" > /dev/null \
-    || fail "the installed metainfo does not validate"
+if command -v appstreamcli > /dev/null; then
+    appstreamcli validate --no-net --strict "/usr/share/metainfo/$id.metainfo.xml" > /dev/null \
+        || fail "the installed metainfo does not validate"
+fi
 depends=$(dpkg-query -W -f='${Depends}' duvora)
 for needed in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins fonts-wqy-zenhei qt6-translations-l10n; do
     [[ $depends == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"

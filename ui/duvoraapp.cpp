@@ -4,6 +4,7 @@
 #include "duvoradlg.h"
 #include "language.h"
 #include "settingsstore.h"
+#include "startfile.h"
 #include "userfiles.h"
 
 #include <QDebug>
@@ -64,10 +65,14 @@ int CDuvoraApp::Run(const std::function<void(CDuvoraDlg&)>& whileShown)
     CDuvoraDlg window(DataDir());
     store.Restore(window);
     window.show();
-    // The question about an unfinished game waits over the window; what
-    // drives the window comes after its answer.
-    QTimer::singleShot(0, &window, [&window, &whileShown] {
-        window.OfferUnfinishedGame(CUserFiles::UnfinishedGameFile());
+    // The question about an unfinished game, or the file the command line
+    // named, waits over the window; what drives the window comes after.
+    const std::optional<std::filesystem::path> named = FileToOpen(QApplication::arguments());
+    QTimer::singleShot(0, &window, [&window, &whileShown, &named] {
+        if (named)
+            OpenAtStart(window, *named, CUserFiles::UnfinishedGameFile());
+        else
+            window.OfferUnfinishedGame(CUserFiles::UnfinishedGameFile());
         if (whileShown)
             whileShown(window);
     });

@@ -17,8 +17,9 @@ public:
     virtual ~CDuvoraApp() = default;
 
     // Runs the main window with the settings the last session left, offers
-    // the game a crash left unfinished, and keeps its settings when it
-    // closes; the exit code of the program.
+    // the game a crash left unfinished (or opens the file the command line
+    // names), and keeps its settings when it closes; the exit code of the
+    // program.
     // whileShown, when given, runs once the window is up (tests drive the
     // real window with it).
     int Run(const std::function<void(CDuvoraDlg&)>& whileShown = {});

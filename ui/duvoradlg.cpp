@@ -741,6 +741,12 @@ void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
     KeepUnfinishedGame();
 }
 
+void CDuvoraDlg::KeepGamesIn(const std::filesystem::path& file)
+{
+    m_autosave = std::make_unique<CAutosave>(file);
+    KeepUnfinishedGame();
+}
+
 void CDuvoraDlg::KeepUnfinishedGame()
 {
     if (!m_autosave || m_closing || !m_controller)

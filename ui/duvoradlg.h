@@ -72,6 +72,8 @@ public:
     // in progress there after every action. Windows that never call it (the
     // tests') keep nothing.
     void OfferUnfinishedGame(const std::filesystem::path& file);
+    // Keeps the game in progress in file from now on, offering nothing.
+    void KeepGamesIn(const std::filesystem::path& file);
     // The kept game brought up to date now (it also happens by itself).
     void KeepUnfinishedGame();
 

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -152,7 +153,7 @@ void CSetDialog::FillLists()
     for (int i = 0; i < m_drawPliesBox->count(); ++i) {
         const int plies = m_drawPliesBox->itemData(i).toInt();
         m_drawPliesBox->setItemText(i, plies == 0 ? uitext::Tr(Context, QT_TRANSLATE_NOOP("CSetDialog", "无"))
-                                                  : uitext::Tr(Context, QT_TRANSLATE_NOOP("CSetDialog", "%1步")).arg(plies));
+                                                  : QCoreApplication::translate("CSetDialog", "%n步", nullptr, plies));
     }
     m_rulesBox->setItemText(0, uitext::Tr(Context, QT_TRANSLATE_NOOP("CSetDialog", "本游戏规则")));
     m_rulesBox->setItemText(1, uitext::Tr(Context, QT_TRANSLATE_NOOP("CSetDialog", "台湾规则")));

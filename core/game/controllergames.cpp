@@ -162,6 +162,27 @@ void CGameController::OnLoadRecord()
     --m_dialogsOpen;
     if (!confirmed)
         return;
+    OpenLoaded(std::move(loaded));
+}
+
+bool CGameController::OpenFileNamed(const std::filesystem::path& path)
+{
+    if (RefuseWhileThinking())
+        return false;
+    LoadedGame loaded;
+    std::string message;
+    if (!ReadLoadableFile(path, m_game.state.board, loaded, message)) {
+        ++m_dialogsOpen;
+        m_game.view.ShowMessage(message, Tr(ErrorCaption), MessageIcon::Warning);
+        --m_dialogsOpen;
+        return false;
+    }
+    OpenLoaded(std::move(loaded));
+    return true;
+}
+
+void CGameController::OpenLoaded(LoadedGame&& loaded)
+{
     if (!loaded.isGameFile) {
         m_game.ClearAnalysis();
         StartGameOn(loaded.board, loaded.humanSide);

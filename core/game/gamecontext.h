@@ -123,7 +123,7 @@ struct GameContext {
             text = gametext::TurnText(state.SideToMove());
         const int left = drawWatch.PliesLeft(drawRules);
         if (left > 0 && left <= 10)
-            text += gametext::TrFormat(gametext::DrawCountdown, left);
+            text += gametext::DrawCountdownText(left);
         SetText(StatusControl, text);
         refusalShown = false;
     }

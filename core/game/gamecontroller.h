@@ -45,6 +45,8 @@
 #include <memory>
 #include <string>
 
+struct LoadedGame;
+
 class CGameController {
 public:
     explicit CGameController(CGameView& view);
@@ -144,6 +146,9 @@ public:
     // (the window's unfinished game after a crash) it is at stake again, as
     // before, and a computer to move starts its turn.
     void OpenGameFile(GameFile file, bool resumed);
+    // A file named at the program's start: opened without a dialog or a
+    // question; a bad one shows its error box and the game stays.
+    bool OpenFileNamed(const std::filesystem::path& path);
 
     // --- Commands of the command line, the soak and tests -----------------
     // The draw rules of the games from now on (the game's default: 60
@@ -222,6 +227,8 @@ public:
     std::filesystem::path SoundPath(int index) const { return m_game.sounds.Path(index); }
 
 private:
+    // A checked record or game file in place of the game.
+    void OpenLoaded(LoadedGame&& loaded);
     // True (after showing the thinking notice) when a computer turn runs.
     bool RefuseWhileThinking();
     void CreateEngine();

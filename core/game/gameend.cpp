@@ -46,7 +46,7 @@ GameEnd JudgeDraw(GameContext& game, int materialBefore, Side toMove)
     if (verdict == DrawVerdict::None)
         return GameEnd::None;
     game.sounds.Play(SoundDraw);
-    game.view.ShowMessage(verdict == DrawVerdict::NoProgress ? TrFormat(DrawByPlies, rules.noProgressPlies)
+    game.view.ShowMessage(verdict == DrawVerdict::NoProgress ? DrawByPliesText(rules.noProgressPlies)
                                                              : Tr(DrawByRepetition),
         "", MessageIcon::None);
     game.DecideWin(NoWinner);

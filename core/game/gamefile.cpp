@@ -8,7 +8,9 @@
 #include "replay.h"
 #include "safefile.h"
 
+#include "../rules/actions.h"
 #include "../rules/position.h"
+#include "../rules/ruletables.h"
 #include "../search/enginefactory.h"
 
 #include <algorithm>
@@ -158,10 +160,10 @@ bool ParseEntryLine(std::string_view text, Board& board, CPosition& position, Re
 {
     const std::vector<std::string_view> words = Words(text);
     LoggedAction entry;
+    bool capture = false;
     if (words.size() == 1 && words[0] == "swap") {
         entry.kind = LoggedAction::Swap;
     } else {
-        bool capture = false;
         if (!ParseActionNotation(words[0], entry, capture, error))
             return false;
         if (words.size() == 4 && words[1] == "computer") {
@@ -177,19 +179,37 @@ bool ParseEntryLine(std::string_view text, Board& board, CPosition& position, Re
         if (entry.kind == LoggedAction::Move) {
             entry.piece = board[entry.fromRow][entry.fromCol].piece;
             entry.captured = board[entry.toRow][entry.toCol].piece;
-            if (capture != (entry.captured != 0)) {
-                error = gametext::Tr(capture ? QT_TRANSLATE_NOOP("Game", "目标格没有可吃的棋子") : QT_TRANSLATE_NOOP("Game", "目标格有棋子，应记作吃子"));
-                return false;
-            }
         }
         entry.ringSide = entry.byComputer ? 1 - turn.humanSide : turn.humanSide;
     }
     error = FaultOfEntry(entry, board, turn);
     if (!error.empty())
         return false;
+    if (entry.kind == LoggedAction::Move && capture != (entry.captured != 0)) {
+        error = gametext::Tr(capture ? QT_TRANSLATE_NOOP("Game", "目标格没有可吃的棋子") : QT_TRANSLATE_NOOP("Game", "目标格有棋子，应记作吃子"));
+        return false;
+    }
     ApplyEntry(entry, board, position, turn);
     log.Add(entry);
     return true;
+}
+
+// Why the game is over after the entries so far, as the game would have
+// ended it (the side to move is next); empty while it goes on.
+std::string GameOverReason(const CPosition& position, const Board& board, const ReplayTurn& turn, int mode)
+{
+    const bool blackGone = position.m_blackDown.IsEmpty() && position.m_blackUp.IsEmpty();
+    const bool whiteGone = position.m_whiteDown.IsEmpty() && position.m_whiteUp.IsEmpty();
+    if (blackGone || whiteGone)
+        return gametext::Tr(blackGone ? QT_TRANSLATE_NOOP("Game", "对局已结束：黑方已没有棋子")
+                                      : QT_TRANSLATE_NOOP("Game", "对局已结束：白方已没有棋子"));
+    // A computer that can neither move nor flip has lost under any rules.
+    const bool computerToMove = mode == HumanVsComputer && !turn.humanToMove;
+    const Side toMove = turn.SideToMove();
+    if ((computerToMove || RulesOf(turn.rules).noActionLoses) && !HasLegalAction(board, toMove, turn.rules))
+        return gametext::Tr(toMove == Black ? QT_TRANSLATE_NOOP("Game", "对局已结束：黑方无棋可走")
+                                            : QT_TRANSLATE_NOOP("Game", "对局已结束：白方无棋可走"));
+    return {};
 }
 
 } // namespace
@@ -279,11 +299,15 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
     CPosition position;
     position.RebuildPieceLists(board);
     ReplayTurn turn{deal.humanSide, deal.sideUndecided, true, deal.rules};
+    std::string over;
     for (; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
+        if (!over.empty())
+            return fail(i, over);
         if (!ParseEntryLine(lines[i], board, position, turn, file.log, error))
             return fail(i, error);
+        over = GameOverReason(position, board, turn, file.settings.mode);
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // The record file format: parsing, formatting and the safe write.
 #include "gamerecord.h"
 
+#include "gametexts.h"
+#include "outsidetext.h"
 #include "safefile.h"
 
 #include "../rules/position.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int RecordNumbers = 1 + BoardRows * BoardCols * 2;
+constexpr int RecordLines = 1 + BoardRows;
 
 bool IsSpace(char c)
 {
@@ -24,12 +27,17 @@ bool IsSpace(char c)
 
 bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& error)
 {
+    using gametext::TrFormat;
     int numbers[RecordNumbers];
+    int lineOf[RecordNumbers];
     int count = 0;
+    int line = 1;
+    // Numbers on each of the first lines, for the layout the game writes.
+    int perLine[RecordLines + 1] = {};
     std::size_t i = 0;
     while (count < RecordNumbers) {
         while (i < text.size() && IsSpace(text[i]))
-            ++i;
+            line += text[i++] == '\n' ? 1 : 0;
         if (i == text.size())
             break;
         std::size_t end = i;
@@ -42,53 +50,57 @@ bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& err
         int value = 0;
         const auto [ptr, ec] = std::from_chars(first, token.data() + token.size(), value);
         if (ec != std::errc() || ptr != token.data() + token.size() || first == token.data() + token.size()) {
-            error = "number " + std::to_string(count + 1) + " is not an integer";
+            error = TrFormat(QT_TRANSLATE_NOOP("Game", "第%d行：%s 不是整数"), line,
+                PrintableText(token.substr(0, 16)).c_str());
             return false;
         }
+        if (line <= RecordLines)
+            ++perLine[line];
+        lineOf[count] = line;
         numbers[count++] = value;
         i = end;
     }
     if (count < RecordNumbers) {
-        error = "a record holds 65 numbers, this one " + std::to_string(count);
+        // Short: the first line that does not hold its numbers is named.
+        int bad = 1;
+        while (bad < RecordLines && perLine[bad] == (bad == 1 ? 1 : 2 * BoardCols))
+            ++bad;
+        error = bad == 1 ? TrFormat(QT_TRANSLATE_NOOP("Game", "第1行应有1个数，这里有%d个"), perLine[1])
+                         : TrFormat(QT_TRANSLATE_NOOP("Game", "第%d行应有16个数，这里有%d个"), bad, perLine[bad]);
         return false;
     }
 
     GameRecord parsed;
     parsed.humanPlaysBlackFlag = numbers[0];
+    int pieces[15] = {};
     for (int row = 0; row < BoardRows; ++row) {
         for (int col = 0; col < BoardCols; ++col) {
             const int k = 1 + (row * BoardCols + col) * 2;
             const int piece = numbers[k];
             const int cover = numbers[k + 1];
-            const std::string where = "square (row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
             if (piece < 0 || piece > 14) {
-                error = where + ": piece code " + std::to_string(piece) + " is not in 0..14";
+                error = TrFormat(QT_TRANSLATE_NOOP("Game", "第%d行：棋子代码 %d 不在 0 到 14 之间"), lineOf[k], piece);
                 return false;
             }
             if (cover < 0 || cover > 2) {
-                error = where + ": cover " + std::to_string(cover) + " is not in 0..2";
+                error = TrFormat(QT_TRANSLATE_NOOP("Game", "第%d行：翻面值 %d 不在 0 到 2 之间"), lineOf[k + 1], cover);
                 return false;
             }
             if (piece == 0 && cover == FaceDown) {
-                error = where + ": an empty square cannot be face down";
+                error = TrFormat(QT_TRANSLATE_NOOP("Game", "第%d行：空格不能扣着"), lineOf[k + 1]);
+                return false;
+            }
+            // No game holds more of a piece than one set has; the engines'
+            // score ranges (and the 16-bit table entries) rest on that.
+            if (piece != 0 && ++pieces[piece] > PiecesInOneSet[PieceKind(piece)]) {
+                error = TrFormat(QT_TRANSLATE_NOOP("Game", "第%d行：棋子代码 %d 多于一副棋的 %d 枚"), lineOf[k], piece,
+                    PiecesInOneSet[PieceKind(piece)]);
                 return false;
             }
             parsed.board[row][col].piece = static_cast<std::uint8_t>(piece);
             parsed.board[row][col].cover = cover;
         }
     }
-    // No game holds more of a piece than one set has; the engines' score
-    // ranges (and the 16-bit table entries) rest on that.
-    int pieces[15] = {};
-    for (int row = 0; row < BoardRows; ++row)
-        for (int col = 0; col < BoardCols; ++col)
-            ++pieces[parsed.board[row][col].piece];
-    for (int code = 1; code <= 14; ++code)
-        if (pieces[code] > PiecesInOneSet[PieceKind(code)]) {
-            error = "piece code " + std::to_string(code) + " appears " + std::to_string(pieces[code]) +
-                " times, a set has " + std::to_string(PiecesInOneSet[PieceKind(code)]);
-            return false;
-        }
     record = parsed;
     return true;
 }
@@ -96,30 +108,35 @@ bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& err
 bool ReadSmallTextFile(const std::filesystem::path& path, std::uintmax_t maxSize, std::string& text,
     std::string& error)
 {
+    using gametext::Tr;
+    using gametext::TrFormat;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot open " + path.string() + ": not a readable file";
+        error = Tr(std::filesystem::exists(path, ec) ? QT_TRANSLATE_NOOP("Game", "这不是普通文件")
+                                                     : QT_TRANSLATE_NOOP("Game", "文件不存在"));
         return false;
     }
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        error = "cannot open " + path.string() + ": " + ec.message();
+        error = Tr(QT_TRANSLATE_NOOP("Game", "无法读取文件"));
         return false;
     }
     if (size > maxSize) {
-        error = path.string() + " is too large";
+        error = maxSize % (1024 * 1024) == 0
+            ? TrFormat(QT_TRANSLATE_NOOP("Game", "文件大于 %d MiB"), static_cast<int>(maxSize / (1024 * 1024)))
+            : TrFormat(QT_TRANSLATE_NOOP("Game", "文件大于 %d KiB"), static_cast<int>(maxSize / 1024));
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open " + path.string();
+        error = Tr(QT_TRANSLATE_NOOP("Game", "无法读取文件"));
         return false;
     }
     text.assign(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
-        error = "cannot read " + path.string();
+        error = Tr(QT_TRANSLATE_NOOP("Game", "无法读取文件"));
         return false;
     }
     return true;

@@ -48,6 +48,16 @@ std::string TrFormat(const char* format, ...)
     return text;
 }
 
+std::string DrawCountdownText(int pliesLeft)
+{
+    return pliesLeft == 1 ? Tr(QT_TRANSLATE_NOOP("Game", "，距和棋还有1步")) : TrFormat(DrawCountdown, pliesLeft);
+}
+
+std::string DrawByPliesText(int plies)
+{
+    return plies == 1 ? Tr(QT_TRANSLATE_NOOP("Game", "和棋：连续1步未翻子、未吃子")) : TrFormat(DrawByPlies, plies);
+}
+
 std::string TurnText(Side side)
 {
     return Tr(side == Black ? QT_TRANSLATE_NOOP("Game", "  轮到黑方下") : QT_TRANSLATE_NOOP("Game", "  轮到白方下"));

@@ -33,6 +33,8 @@ std::string TrFormat(const char* format, ...);
 inline constexpr const char* ThinkingNotice = QT_TRANSLATE_NOOP("Game", " 电脑正在思考，请勿打扰");
 inline constexpr const char* IllegalMove = QT_TRANSLATE_NOOP("Game", "这一步不合规则");
 inline constexpr const char* OpenFileError = QT_TRANSLATE_NOOP("Game", "打开文件出错");
+inline constexpr const char* OpenFileErrorBecause = QT_TRANSLATE_NOOP("Game", "打开文件出错：%s");
+inline constexpr const char* RecordFileError = QT_TRANSLATE_NOOP("Game", "棋谱有误：%s");
 inline constexpr const char* ErrorCaption = QT_TRANSLATE_NOOP("Game", "错误提示");
 inline constexpr const char* OverwriteQuestion = QT_TRANSLATE_NOOP("Game", "是否覆盖当前棋局?");
 inline constexpr const char* FriendlyCaption = QT_TRANSLATE_NOOP("Game", "友情提醒");
@@ -58,6 +60,9 @@ std::string Format(const char* format, ...);
 inline constexpr const char* DrawByPlies = QT_TRANSLATE_NOOP("Game", "和棋：连续%d步未翻子、未吃子");
 inline constexpr const char* DrawByRepetition = QT_TRANSLATE_NOOP("Game", "和棋：同一局面出现三次");
 inline constexpr const char* DrawCountdown = QT_TRANSLATE_NOOP("Game", "，距和棋还有%d步");
+// The countdown and the draw for a count of plies: "1 ply", not "1 plies".
+std::string DrawCountdownText(int pliesLeft);
+std::string DrawByPliesText(int plies);
 inline constexpr const char* WelcomeText = QT_TRANSLATE_NOOP("Game", "欢迎使用本系统，祝您旗开得胜！");
 inline constexpr const char* GameFileError = QT_TRANSLATE_NOOP("Game", "棋谱文件第%d行有误：%s");
 inline constexpr const char* GameFileApplied = QT_TRANSLATE_NOOP("Game", "已按棋谱设置参数");

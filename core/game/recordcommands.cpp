@@ -28,30 +28,46 @@ void SaveGameRecordCommand(GameContext& game, const CGameLog& log, const GameFil
         game.view.ShowMessage(Tr(OpenFileError), Tr(ErrorCaption), MessageIcon::Warning);
 }
 
+bool ReadLoadableFile(const std::filesystem::path& path, const Board& current, LoadedGame& loaded, std::string& message)
+{
+    std::string error;
+    LoadedGame candidate;
+    candidate.isGameFile = IsGameFileName(path);
+    if (candidate.isGameFile) {
+        int line = 0;
+        if (!ReadGameFile(path, candidate.file, line, error)) {
+            message = line > 0 ? TrFormat(GameFileError, line, error.c_str()) : TrFormat(OpenFileErrorBecause, error.c_str());
+            return false;
+        }
+    } else {
+        std::string text;
+        if (!ReadSmallTextFile(path, MaxRecordFileSize, text, error)) {
+            message = TrFormat(OpenFileErrorBecause, error.c_str());
+            return false;
+        }
+        GameRecord record;
+        if (!ParseGameRecord(text, record, error)) {
+            message = TrFormat(RecordFileError, error.c_str());
+            return false;
+        }
+        candidate.board = current;
+        ApplyRecordBoard(record, candidate.board);
+        candidate.humanSide = record.HumanSide();
+    }
+    loaded = std::move(candidate);
+    return true;
+}
+
 bool LoadGameRecordCommand(GameContext& game, LoadedGame& loaded)
 {
     const auto path = game.view.ChooseOpenFile();
     if (!path)
         return false;
-    std::string error;
     LoadedGame candidate;
-    candidate.isGameFile = IsGameFileName(*path);
-    if (candidate.isGameFile) {
-        int line = 0;
-        if (!ReadGameFile(*path, candidate.file, line, error)) {
-            const std::string text = line > 0 ? TrFormat(GameFileError, line, error.c_str()) : Tr(OpenFileError);
-            game.view.ShowMessage(text, Tr(ErrorCaption), MessageIcon::Warning);
-            return false;
-        }
-    } else {
-        GameRecord record;
-        if (!ReadGameRecord(*path, record, error)) {
-            game.view.ShowMessage(Tr(OpenFileError), Tr(ErrorCaption), MessageIcon::Warning);
-            return false;
-        }
-        candidate.board = game.state.board;
-        ApplyRecordBoard(record, candidate.board);
-        candidate.humanSide = record.HumanSide();
+    std::string message;
+    if (!ReadLoadableFile(*path, game.state.board, candidate, message)) {
+        game.view.ShowMessage(message, Tr(ErrorCaption), MessageIcon::Warning);
+        return false;
     }
     if (!game.view.AskYesNo(Tr(OverwriteQuestion), Tr(FriendlyCaption)))
         return false;

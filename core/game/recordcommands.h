@@ -24,7 +24,12 @@ struct LoadedGame {
     GameFile file;
 };
 
+// Reads and checks a file whole; a record's board is laid over current.
+// False with the message the player reads (a reason, and the line at fault).
+bool ReadLoadableFile(const std::filesystem::path& path, const Board& current, LoadedGame& loaded,
+    std::string& message);
+
 // Asks for a file, checks it whole, then asks before the game is replaced.
 // True when the player confirmed a valid file; a bad file shows the error
-// box (a game file's naming its first bad line) and changes nothing.
+// box (the reason, and the line at fault) and changes nothing.
 bool LoadGameRecordCommand(GameContext& game, LoadedGame& loaded);

@@ -2,6 +2,7 @@
 #include "replay.h"
 
 #include "gametexts.h"
+#include "rulefault.h"
 
 #include "../rules/actions.h"
 #include "../rules/movegenerator.h"
@@ -23,10 +24,12 @@ std::string FaultOfEntry(const LoggedAction& entry, const Board& board, const Re
         return gametext::Tr(QT_TRANSLATE_NOOP("Game", "起点没有这枚明子"));
     if (!CMoveGenerator::BelongsTo(from.piece, turn.SideToMove()))
         return gametext::Tr(QT_TRANSLATE_NOOP("Game", "不是该走的一方的棋子"));
+    // The piece's own rule first: it says more than the notation's x or -.
+    std::string fault = RuleFaultOfMove(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow, turn.rules);
+    if (!fault.empty())
+        return fault;
     if (board[entry.toRow][entry.toCol].piece != entry.captured)
         return gametext::Tr(entry.captured == 0 ? QT_TRANSLATE_NOOP("Game", "目标格有棋子，应记作吃子") : QT_TRANSLATE_NOOP("Game", "目标格没有可吃的棋子"));
-    if (!CMoveGenerator::IsLegal(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow, false, turn.rules))
-        return gametext::Tr(QT_TRANSLATE_NOOP("Game", "这一步不合规则"));
     return {};
 }
 

@@ -111,14 +111,17 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
     struct Case {
         const char* name;
         fs::path file;
+        const char* message;   // the start of the message: the reason
     };
     const Case cases[] = {
-        {"a folder", m_dir / "folder.cm"},
-        {"an empty file", Write("empty.cm", "")},
+        {"a folder", m_dir / "folder.cm", "打开文件出错：这不是普通文件"},
+        {"an empty file", Write("empty.cm", ""), "棋谱有误：第1行应有1个数，这里有0个"},
         // A good record followed by megabytes of blanks is still no record.
-        {"three megabytes", Write("huge.cm", good + std::string(3 << 20, ' '))},
-        {"binary bytes", Write("binary.cm", BinaryBytes(4096))},
-        {"a good record cut by a NUL", Write("nul.cm", good.substr(0, 60) + std::string(1, '\0') + good.substr(60))},
+        {"three megabytes", Write("huge.cm", good + std::string(3 << 20, ' ')), "打开文件出错：文件大于 64 KiB"},
+        {"binary bytes", Write("binary.cm", BinaryBytes(4096)), "棋谱有误：第1行："},
+        {"a game file of two megabytes", Write("huge.dvg", std::string(2 << 20, '\n')), "打开文件出错：文件大于 1 MiB"},
+        {"a good record cut by a NUL", Write("nul.cm", good.substr(0, 60) + std::string(1, '\0') + good.substr(60)),
+         "棋谱有误：第3行：0\\x00 不是整数"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +131,7 @@ TEST_F(BadFileTest, UnusableRecordsAreRefusedAndTheGameGoesOn)
         m_view.m_answers = {true};
         m_game->OnLoadRecord();
         ASSERT_EQ(m_view.m_messages.size(), 1u);
-        EXPECT_EQ(m_view.m_messages[0].text, "打开文件出错");
+        EXPECT_EQ(m_view.m_messages[0].text.rfind(c.message, 0), 0u) << m_view.m_messages[0].text;
         EXPECT_EQ(m_view.m_messages[0].caption, "错误提示");
         EXPECT_TRUE(m_view.m_questions.empty());
         ExpectSameState(before, Capture(*m_game));

@@ -618,15 +618,21 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
             out += (k == i ? value : token) + " ";
         return out;
     };
-    const fs::path files[] = {
-        m_dir / "missing.cm",
-        write("short.cm", "1 0 0 0 0"),
-        write("text.cm", withNumber(20, "x")),
-        write("piece.cm", withNumber(1, "15")),
-        write("cover.cm", withNumber(2, "3")),
-        write("emptydown.cm", withNumber(4, "1")),
+    // Each says why, at which line of the layout the game writes.
+    const struct {
+        fs::path file;
+        const char* message;
+    } files[] = {
+        {m_dir / "missing.cm", "打开文件出错：文件不存在"},
+        {write("short.cm", "1 0 0 0 0"), "棋谱有误：第1行应有1个数，这里有5个"},
+        {write("shortrow.cm", good.substr(0, good.find('\n', good.find('\n', 4) + 1) + 1) + "0 0 0 0\n"),
+         "棋谱有误：第4行应有16个数，这里有4个"},
+        {write("text.cm", withNumber(20, "x")), "棋谱有误：第1行：x 不是整数"},
+        {write("piece.cm", withNumber(1, "15")), "棋谱有误：第1行：棋子代码 15 不在 0 到 14 之间"},
+        {write("cover.cm", withNumber(2, "3")), "棋谱有误：第1行：翻面值 3 不在 0 到 2 之间"},
+        {write("emptydown.cm", withNumber(4, "1")), "棋谱有误：第1行：空格不能扣着"},
     };
-    for (const fs::path& f : files) {
+    for (const auto& [f, message] : files) {
         SCOPED_TRACE(f.filename().string());
         m_view.m_messages.clear();
         m_view.m_questions.clear();
@@ -634,7 +640,7 @@ TEST_F(RecordTest, BadFilesDeclinedQuestionsAndCancelsLeaveTheGameAlone)
         m_view.m_answers = {true};
         m_game->OnLoadRecord();
         ASSERT_EQ(m_view.m_messages.size(), 1u);
-        EXPECT_EQ(m_view.m_messages[0].text, "打开文件出错");
+        EXPECT_EQ(m_view.m_messages[0].text, message);
         EXPECT_EQ(m_view.m_messages[0].caption, "错误提示");
         EXPECT_EQ(m_view.m_messages[0].icon, MessageIcon::Warning);
         EXPECT_TRUE(m_view.m_questions.empty());   // asked only about a good file

@@ -393,7 +393,7 @@ TEST_F(GameFileTest, ATaiwanFileRefusesAMoveOnlyOurRulesAllow)
     const std::size_t messages = m_view.m_messages.size();
     Open(path);
     ASSERT_EQ(m_view.m_messages.size(), messages + 1) << text;
-    EXPECT_EQ(m_view.m_messages.back().text, "棋谱文件第17行有误：这一步不合规则");
+    EXPECT_EQ(m_view.m_messages.back().text, "棋谱文件第17行有误：车只能横竖走一格");
     EXPECT_EQ(m_game->State().rules, RuleSet::Duvora);
     m_view.m_answers.clear();
 }
@@ -469,3 +469,127 @@ TEST_P(BrokenGameFileTest, IsRefusedNamingTheLineAndTheGameStays)
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenGameFileTest, ::testing::Range(0, static_cast<int>(std::size(Breakages))),
     [](const ::testing::TestParamInfo<int>& info) { return std::string(Breakages[info.param].name); });
+
+namespace {
+
+// A game file of this deal (White to move, colours chosen) and these entries.
+std::string FileOf(const Board& board, RuleSet rules, int mode, std::initializer_list<const char*> entries)
+{
+    GameFileSettings settings;
+    settings.mode = mode;
+    settings.rules = rules;
+    CGameLog log;
+    log.Reset(GameDeal{board, White, false, rules});
+    std::string text = FormatGameFile(settings, log);
+    for (const char* entry : entries)
+        text += std::string(entry) + "\n";
+    return text;
+}
+
+constexpr int FirstEntryLine = 17;
+
+} // namespace
+
+// A move against the rules names the rule it breaks: the piece's way of
+// moving, what it may take, or the square it goes to; the notation's x or -
+// is judged only for a move the piece may make.
+TEST(GameFileRules, AnIllegalMoveNamesTheRuleItBreaks)
+{
+    struct Case {
+        const char* name;
+        RuleSet rules;
+        Board board;
+        const char* move;
+        const char* reason;
+    };
+    const RuleSet ours = RuleSet::Duvora, taiwan = RuleSet::Tcga;
+    const Case cases[] = {
+        {"Elephant two squares", ours, MakeBoard({{2, 1, WhiteElephant}, {7, 0, BlackPawn}}), "c3-c1",
+         "象（相）只能横竖走一格"},
+        {"Elephant diagonally onto a piece, written as a move", ours,
+         MakeBoard({{2, 1, WhiteElephant}, {3, 2, BlackPawn}}), "c3-d2", "象（相）只能横竖走一格"},
+        {"Elephant takes the King", ours, MakeBoard({{2, 1, WhiteElephant}, {2, 0, BlackKing}}), "c3xc4",
+         "象（相）不能吃将（帅）和士（仕）"},
+        {"Elephant onto the King, written as a move", ours, MakeBoard({{2, 1, WhiteElephant}, {2, 0, BlackKing}}),
+         "c3-c4", "象（相）不能吃将（帅）和士（仕）"},
+        {"King takes a Pawn", ours, MakeBoard({{2, 1, WhiteKing}, {2, 0, BlackPawn}}), "c3xc4", "将（帅）不能吃兵（卒）"},
+        {"Bishop takes the King", ours, MakeBoard({{2, 1, WhiteBishop}, {2, 0, BlackKing}}), "c3xc4",
+         "士（仕）不能吃将（帅）"},
+        {"Pawn takes a Car", ours, MakeBoard({{2, 1, WhitePawn}, {2, 0, BlackCar}}), "c3xc4",
+         "兵（卒）只能吃将（帅）和兵（卒）"},
+        {"Horse straight", ours, MakeBoard({{2, 1, WhiteHorse}, {7, 0, BlackPawn}}), "c3-c4", "马只能斜走一格"},
+        {"Horse diagonally, Taiwan", taiwan, MakeBoard({{2, 1, WhiteHorse}, {7, 0, BlackPawn}}), "c3-d4",
+         "马只能横竖走一格"},
+        {"Horse takes a Car, Taiwan", taiwan, MakeBoard({{2, 1, WhiteHorse}, {2, 0, BlackCar}}), "c3xc4",
+         "马只能吃马、炮和兵（卒）"},
+        {"Car over a piece", ours, MakeBoard({{0, 1, WhiteCar}, {1, 1, BlackPawn}}), "a3-c3",
+         "车只能沿横线或竖线走过空格"},
+        {"Car two squares, Taiwan", taiwan, MakeBoard({{0, 1, WhiteCar}, {7, 0, BlackPawn}}), "a3-c3",
+         "车只能横竖走一格"},
+        {"Car takes an Elephant, Taiwan", taiwan, MakeBoard({{2, 1, WhiteCar}, {2, 0, BlackElephant}}), "c3xc4",
+         "车只能吃车、马、炮和兵（卒）"},
+        {"Canon takes its neighbour", ours, MakeBoard({{2, 1, WhiteCanon}, {2, 0, BlackPawn}}), "c3xc4",
+         "炮只能横竖走一格到空格，或隔一枚棋子吃子"},
+        {"onto its own side", ours, MakeBoard({{2, 1, WhiteCar}, {2, 0, WhitePawn}, {7, 0, BlackPawn}}), "c3xc4",
+         "不能吃本方的棋子"},
+        {"onto a face-down piece", ours, MakeBoard({{2, 1, WhiteCar}, {2, 0, BlackPawn, FaceDown}}), "c3xc4",
+         "不能走到扣着的棋子上"},
+        // A move the rules allow, but its notation is wrong.
+        {"a capture written as a move", ours, MakeBoard({{2, 1, WhiteCar}, {2, 0, BlackPawn}}), "c3-c4",
+         "目标格有棋子，应记作吃子"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFile file;
+        int line = 0;
+        std::string error;
+        EXPECT_FALSE(ParseGameFile(FileOf(c.board, c.rules, HumanVsHuman, {c.move}), file, line, error));
+        EXPECT_EQ(line, FirstEntryLine);
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
+// The game ends where the game would have ended it; an entry after that is
+// refused at its line with the reason, and the file up to the end is good.
+TEST(GameFileRules, EntriesAfterTheGamesEndAreRefused)
+{
+    // Black's King walled in by two White Pawns it may not take.
+    const Board walled = MakeBoard({{0, 0, BlackKing}, {1, 0, WhitePawn}, {0, 1, WhitePawn}, {7, 3, WhitePawn}});
+    struct Case {
+        const char* name;
+        Board board;
+        RuleSet rules;
+        int mode;
+        std::initializer_list<const char*> entries;   // the last comes after the end
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the last Black piece taken", MakeBoard({{2, 1, WhiteCar}, {2, 0, BlackPawn}}), RuleSet::Duvora, HumanVsHuman,
+         {"c3xc4", "c4-c3"}, "对局已结束：黑方已没有棋子"},
+        {"Black cannot act, Taiwan", walled, RuleSet::Tcga, HumanVsHuman, {"h1-h2", "b4xa4"},
+         "对局已结束：黑方无棋可走"},
+        {"the computer cannot act", walled, RuleSet::Duvora, HumanVsComputer, {"h1-h2", "swap"},
+         "对局已结束：黑方无棋可走"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFile file;
+        int line = 0;
+        std::string error;
+        EXPECT_FALSE(ParseGameFile(FileOf(c.board, c.rules, c.mode, c.entries), file, line, error));
+        EXPECT_EQ(line, FirstEntryLine + static_cast<int>(c.entries.size()) - 1);
+        EXPECT_EQ(error, c.reason);
+        // Up to the end it is a good game.
+        const std::vector<const char*> played(c.entries.begin(), c.entries.end() - 1);
+        std::string text = FileOf(c.board, c.rules, c.mode, {});
+        for (const char* entry : played)
+            text += std::string(entry) + "\n";
+        EXPECT_TRUE(ParseGameFile(text, file, line, error)) << line << ": " << error;
+    }
+    // Our rules let a side with no action wait: two people play on.
+    GameFile file;
+    int line = 0;
+    std::string error;
+    EXPECT_TRUE(ParseGameFile(FileOf(walled, RuleSet::Duvora, HumanVsHuman, {"h1-h2", "swap"}), file, line, error))
+        << line << ": " << error;
+}

@@ -761,7 +761,8 @@ private slots:
               "默认 60 步", "第三次出现", "轮到哪一方走", "这一步不合规则"}},
             {CHelpDlg::English, "english",
              {"Horse", "diagonal", "Car", "Canon", "exactly one", "King", "Pawn", "no piece left",
-              "off, 40, 60, 120 or 180", "default is 60", "third time", "side to move", "这一步不合规则"}},
+              "off, 40, 60, 120 or 180", "default is 60", "third time", "side to move",
+              "That move is against the rules", "Settings → Game Settings", "Draw after", "Melee"}},
         };
         for (const auto& page : pages) {
             help->findChild<QAbstractButton*>(page.button)->click();
@@ -769,6 +770,11 @@ private slots:
             const QString text = help->Browser()->toPlainText();
             for (const QString& word : page.words)
                 QVERIFY2(text.contains(word), qPrintable(QStringLiteral("%1 lacks %2").arg(page.button, word)));
+            // The English page names the controls by their English labels.
+            static const QRegularExpression chinese(
+                QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+            if (page.language == CHelpDlg::English)
+                QVERIFY2(!text.contains(chinese), qPrintable(chinese.match(text).captured()));
         }
         // Opened again it is the same window; the game is unchanged.
         MenuAction(32777)->trigger();
@@ -951,7 +957,7 @@ private slots:
         });
         Control<QPushButton>(1022)->click();
         QCOMPARE(title, QStringLiteral("错误提示"));
-        QCOMPARE(text, QStringLiteral("打开文件出错"));
+        QCOMPARE(text, QStringLiteral("棋谱有误：第1行：x 不是整数"));
         QCOMPARE(icon, int(QMessageBox::Warning));
         QVERIFY(Game().State().board == before);
     }

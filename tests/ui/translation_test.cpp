@@ -11,7 +11,9 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include "game/gamerecord.h"
 #include "game/gametexts.h"
+#include "game/rulefault.h"
 #include "game/transcriptsession.h"
 
 #include <QAction>
@@ -83,7 +85,8 @@ private slots:
             if (xml.name() == QLatin1String("source")) {
                 source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {
-                const QString translation = xml.readElementText();
+                // A plural text holds its forms as child elements.
+                const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 ++messages;
                 if (Arguments(source) != Arguments(translation))
                     faults << source + QStringLiteral(" -> ") + translation;
@@ -92,6 +95,55 @@ private slots:
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(messages > 100);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // A count of plies reads "1 ply" in English, the Chinese the same for
+    // every count.
+    void aCountOfOnePlyIsSingular_data()
+    {
+        QTest::addColumn<int>("plies");
+        QTest::addColumn<QString>("countdown");
+        QTest::addColumn<QString>("draw");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("one") << 1 << ", 1 ply to a draw" << "Draw: 1 ply without a flip or a capture" << "1 ply";
+        QTest::newRow("two") << 2 << ", 2 plies to a draw" << "Draw: 2 plies without a flip or a capture"
+                             << "2 plies";
+        QTest::newRow("sixty") << 60 << ", 60 plies to a draw" << "Draw: 60 plies without a flip or a capture"
+                               << "60 plies";
+    }
+    void aCountOfOnePlyIsSingular()
+    {
+        QFETCH(int, plies);
+        QFETCH(QString, countdown);
+        QFETCH(QString, draw);
+        QFETCH(QString, choice);
+        ChineseAfterwards restore;
+        const QString n = QString::number(plies);
+        QCOMPARE(QString::fromStdString(gametext::DrawCountdownText(plies)), QStringLiteral("，距和棋还有%1步").arg(n));
+        QCOMPARE(QString::fromStdString(gametext::DrawByPliesText(plies)),
+                 QStringLiteral("和棋：连续%1步未翻子、未吃子").arg(n));
+        QCOMPARE(QCoreApplication::translate("CSetDialog", "%n步", nullptr, plies), n + QStringLiteral("步"));
+        QVERIFY(CLanguage::Apply(CLanguage::English));
+        gametext::SetTranslator(CDuvoraDlg::GameTranslator());
+        QCOMPARE(QString::fromStdString(gametext::DrawCountdownText(plies)), countdown);
+        QCOMPARE(QString::fromStdString(gametext::DrawByPliesText(plies)), draw);
+        QCOMPARE(QCoreApplication::translate("CSetDialog", "%n步", nullptr, plies), choice);
+    }
+
+    // A file's faults read in English as the rule or the layout they break.
+    void fileFaultsSayWhatWasExpected()
+    {
+        ChineseAfterwards restore;
+        QVERIFY(CLanguage::Apply(CLanguage::English));
+        gametext::SetTranslator(CDuvoraDlg::GameTranslator());
+        Board board = {};
+        board[1][2] = BoardCell{WhiteElephant, FaceUp};
+        QCOMPARE(QString::fromStdString(RuleFaultOfMove(board, 2, 1, 2, 3, RuleSet::Duvora)),
+                 QStringLiteral("an Elephant steps one square along its row or column"));
+        GameRecord record;
+        std::string error;
+        QVERIFY(!ParseGameRecord("0\n0 0 0 0\n", record, error));
+        QCOMPARE(QString::fromStdString(error), QStringLiteral("line 2: expected 16 numbers, found 4"));
     }
 
     // The Chinese transcript's session in English, word for word pinned in

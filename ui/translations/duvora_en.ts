@@ -329,10 +329,6 @@
         <translation>%1 s</translation>
     </message>
     <message>
-        <source>%1步</source>
-        <translation>%1 plies</translation>
-    </message>
-    <message>
         <source>本游戏规则</source>
         <translation>Duvora rules</translation>
     </message>
@@ -351,6 +347,13 @@
     <message>
         <source>机会搜索的置换表大小</source>
         <translation>Table size of the chance search</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n步</source>
+        <translation>
+            <numerusform>%n ply</numerusform>
+            <numerusform>%n plies</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -706,6 +709,154 @@
     <message>
         <source>，翻出的棋子有%d%%的机会不会被吃</source>
         <translation>, %d%% chance the flipped piece is safe</translation>
+    </message>
+    <message>
+        <source>对局已结束：黑方已没有棋子</source>
+        <translation>The game is already over: Black has no piece left</translation>
+    </message>
+    <message>
+        <source>对局已结束：白方已没有棋子</source>
+        <translation>The game is already over: White has no piece left</translation>
+    </message>
+    <message>
+        <source>对局已结束：黑方无棋可走</source>
+        <translation>The game is already over: Black can neither move nor flip</translation>
+    </message>
+    <message>
+        <source>对局已结束：白方无棋可走</source>
+        <translation>The game is already over: White can neither move nor flip</translation>
+    </message>
+    <message>
+        <source>第%d行：%s 不是整数</source>
+        <translation>line %d: %s is not a whole number</translation>
+    </message>
+    <message>
+        <source>第1行应有1个数，这里有%d个</source>
+        <translation>line 1: expected 1 number, found %d</translation>
+    </message>
+    <message>
+        <source>第%d行应有16个数，这里有%d个</source>
+        <translation>line %d: expected 16 numbers, found %d</translation>
+    </message>
+    <message>
+        <source>第%d行：棋子代码 %d 不在 0 到 14 之间</source>
+        <translation>line %d: piece code %d is not in 0 to 14</translation>
+    </message>
+    <message>
+        <source>第%d行：翻面值 %d 不在 0 到 2 之间</source>
+        <translation>line %d: face-down value %d is not in 0 to 2</translation>
+    </message>
+    <message>
+        <source>第%d行：空格不能扣着</source>
+        <translation>line %d: an empty square cannot be face down</translation>
+    </message>
+    <message>
+        <source>第%d行：棋子代码 %d 多于一副棋的 %d 枚</source>
+        <translation>line %d: more pieces of code %d than the %d of a set</translation>
+    </message>
+    <message>
+        <source>这不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>文件大于 %d MiB</source>
+        <translation>larger than %d MiB</translation>
+    </message>
+    <message>
+        <source>文件大于 %d KiB</source>
+        <translation>larger than %d KiB</translation>
+    </message>
+    <message>
+        <source>，距和棋还有1步</source>
+        <translation>, 1 ply to a draw</translation>
+    </message>
+    <message>
+        <source>和棋：连续1步未翻子、未吃子</source>
+        <translation>Draw: 1 ply without a flip or a capture</translation>
+    </message>
+    <message>
+        <source>打开文件出错：%s</source>
+        <translation>The file could not be opened: %s</translation>
+    </message>
+    <message>
+        <source>棋谱有误：%s</source>
+        <translation>Error in the position record: %s</translation>
+    </message>
+    <message>
+        <source>马只能斜走一格</source>
+        <translation>a Horse steps one square diagonally</translation>
+    </message>
+    <message>
+        <source>车只能沿横线或竖线走过空格</source>
+        <translation>a Car moves along its row or column over empty squares only</translation>
+    </message>
+    <message>
+        <source>炮只能横竖走一格到空格，或隔一枚棋子吃子</source>
+        <translation>a Canon steps one square along its row or column to an empty square, or captures by jumping over exactly one piece</translation>
+    </message>
+    <message>
+        <source>将（帅）只能横竖走一格</source>
+        <translation>a King steps one square along its row or column</translation>
+    </message>
+    <message>
+        <source>士（仕）只能横竖走一格</source>
+        <translation>a Bishop steps one square along its row or column</translation>
+    </message>
+    <message>
+        <source>象（相）只能横竖走一格</source>
+        <translation>an Elephant steps one square along its row or column</translation>
+    </message>
+    <message>
+        <source>马只能横竖走一格</source>
+        <translation>a Horse steps one square along its row or column</translation>
+    </message>
+    <message>
+        <source>车只能横竖走一格</source>
+        <translation>a Car steps one square along its row or column</translation>
+    </message>
+    <message>
+        <source>兵（卒）只能横竖走一格</source>
+        <translation>a Pawn steps one square along its row or column</translation>
+    </message>
+    <message>
+        <source>将（帅）不能吃兵（卒）</source>
+        <translation>a King cannot take a Pawn</translation>
+    </message>
+    <message>
+        <source>士（仕）不能吃将（帅）</source>
+        <translation>a Bishop cannot take a King</translation>
+    </message>
+    <message>
+        <source>象（相）不能吃将（帅）和士（仕）</source>
+        <translation>an Elephant cannot take a King or a Bishop</translation>
+    </message>
+    <message>
+        <source>马只能吃马、炮和兵（卒）</source>
+        <translation>a Horse takes only Horses, Canons and Pawns</translation>
+    </message>
+    <message>
+        <source>车只能吃车、马、炮和兵（卒）</source>
+        <translation>a Car takes only Cars, Horses, Canons and Pawns</translation>
+    </message>
+    <message>
+        <source>兵（卒）只能吃将（帅）和兵（卒）</source>
+        <translation>a Pawn takes only the King and Pawns</translation>
+    </message>
+    <message>
+        <source>不能走到扣着的棋子上</source>
+        <translation>no piece moves onto a face-down piece</translation>
+    </message>
+    <message>
+        <source>不能吃本方的棋子</source>
+        <translation>a piece cannot take a piece of its own side</translation>
     </message>
 </context>
 </TS>
