@@ -102,8 +102,25 @@ int PushButtonWidth(const QPushButton* button)
            + 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
+// The controls that show the game's texts.
+int ControlOf(ViewText where)
+{
+    switch (where) {
+    case ViewText::Status: return 1002;
+    case ViewText::Stats: return 1005;
+    case ViewText::Analysis: return 1013;
+    case ViewText::DownBlack: return 1003;
+    case ViewText::DownWhite: return 1004;
+    case ViewText::UpBlack: return 1007;
+    case ViewText::UpWhite: return 1008;
+    case ViewText::DebugButton: return 1014;
+    case ViewText::DemoButton: return 1017;
+    }
+    return 0;
+}
+
 // The controller writes these texts itself.
-bool ControllerText(int id) { return id == DebugButton || id == DemoButton; }
+bool ControllerText(int id) { return id == ControlOf(ViewText::DebugButton) || id == ControlOf(ViewText::DemoButton); }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -573,9 +590,9 @@ void CDuvoraDlg::Retranslate()
 
 QString CDuvoraDlg::WindowText(const char* source) { return uitext::Tr(Context, source); }
 
-void CDuvoraDlg::SetControlText(int controlId, const std::string& text)
+void CDuvoraDlg::ShowText(ViewText where, const std::string& text)
 {
-    QWidget* widget = m_controls.value(controlId);
+    QWidget* widget = m_controls.value(ControlOf(where));
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(FromUtf8(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

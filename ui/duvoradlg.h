@@ -80,7 +80,7 @@ public:
     bool IsFramePending() const { return m_frameRequested; }
 
     // CGameView
-    void SetControlText(int controlId, const std::string& text) override;
+    void ShowText(ViewText where, const std::string& text) override;
     void SetTitle(const std::string& text) override;
     void PlaySoundFile(const std::filesystem::path& file) override;
     bool IsSoundChecked() const override;

@@ -198,7 +198,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         report.cutBaseDepth = pass->baseDepth;
     }
 
-    m_game.SetText(StatsControl, StatsText(found.evals, found.t1 - found.t0));
+    m_game.SetText(ViewText::Stats, StatsText(found.evals, found.t1 - found.t0));
     m_turnMillis = static_cast<int>(found.t1 - found.t0);
     m_turnValue = found.best.value;
     // The chance engine's answer is played as it comes: no draw for it.

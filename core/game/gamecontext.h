@@ -98,7 +98,7 @@ struct GameContext {
             log.SetDealColour(state.humanSide, state.sideUndecided);
     }
 
-    void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
+    void SetText(ViewText where, const std::string& text) { view.ShowText(where, text); }
     // The statistics line of a search (a computer turn or a hint) started at
     // start, renewed every half second; shownStep is the half second shown.
     void ShowThinkingTime(std::uint32_t start, std::uint32_t& shownStep);
@@ -119,7 +119,7 @@ struct GameContext {
         const int left = drawWatch.PliesLeft(drawRules);
         if (left > 0 && left <= 10)
             text += gametext::TrFormat(gametext::DrawCountdown, left);
-        SetText(StatusControl, text);
+        SetText(ViewText::Status, text);
         refusalShown = false;
     }
     // Material that only flips and captures change: face-down and all pieces.
@@ -132,16 +132,16 @@ struct GameContext {
     void ClearAnalysis()
     {
         analysisText.clear();
-        SetText(AnalysisControl, "");
+        SetText(ViewText::Analysis, "");
     }
     // Both count panels, face down and face up.
     void ShowCounts()
     {
         using gametext::BlackCountPrefix, gametext::WhiteCountPrefix;
-        SetText(DownBlackControl, gametext::CountLine(BlackCountPrefix, position->m_blackDown, 1));
-        SetText(DownWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteDown, 8));
-        SetText(UpBlackControl, gametext::CountLine(BlackCountPrefix, position->m_blackUp, 1));
-        SetText(UpWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteUp, 8));
+        SetText(ViewText::DownBlack, gametext::CountLine(BlackCountPrefix, position->m_blackDown, 1));
+        SetText(ViewText::DownWhite, gametext::CountLine(WhiteCountPrefix, position->m_whiteDown, 8));
+        SetText(ViewText::UpBlack, gametext::CountLine(BlackCountPrefix, position->m_blackUp, 1));
+        SetText(ViewText::UpWhite, gametext::CountLine(WhiteCountPrefix, position->m_whiteUp, 8));
     }
     // The engine's depths for the base depth and the pieces now on the board.
     void ApplyDepthRule() { engine->ApplyDepthRule(state.baseDepth); }

@@ -54,7 +54,7 @@ bool CGameController::RefuseWhileThinking()
 {
     if (!m_game.state.computerThinking)
         return false;
-    m_game.SetText(StatusControl, Tr(ThinkingNotice));
+    m_game.SetText(ViewText::Status, Tr(ThinkingNotice));
     m_game.refusalShown = false;
     return true;
 }
@@ -371,7 +371,7 @@ void CGameController::ShowStep(std::size_t count)
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
     if (m_viewingFinished)
-        m_game.SetText(StatusControl, Tr(FinishedGameText));
+        m_game.SetText(ViewText::Status, Tr(FinishedGameText));
     else
         m_game.ShowTurnText();
     m_game.view.Repaint();
@@ -384,19 +384,19 @@ void CGameController::SetTranslator(gametext::Translator translator)
     m_game.view.SetTitle(TitleOfGame(s.mode, s.rules));
     m_game.ShowCounts();
     if (m_viewingFinished)
-        m_game.SetText(StatusControl, Tr(FinishedGameText));
+        m_game.SetText(ViewText::Status, Tr(FinishedGameText));
     else
         m_game.ShowTurnText();
-    m_game.SetText(DemoButton, Tr(m_demoButtonText.c_str()));
-    m_game.SetText(DebugButton, Tr(m_debugButtonText.c_str()));
-    m_game.SetText(StatsControl, "");
+    m_game.SetText(ViewText::DemoButton, Tr(m_demoButtonText.c_str()));
+    m_game.SetText(ViewText::DebugButton, Tr(m_debugButtonText.c_str()));
+    m_game.SetText(ViewText::Stats, "");
     m_game.ClearAnalysis();
 }
 
 void CGameController::SetDemoButton(const char* text)
 {
     m_demoButtonText = text;
-    m_game.SetText(DemoButton, Tr(m_demoButtonText.c_str()));
+    m_game.SetText(ViewText::DemoButton, Tr(m_demoButtonText.c_str()));
 }
 
 void CGameController::OnDemo()
@@ -441,7 +441,7 @@ void CGameController::OnDebugSwitch()
     const bool toTest = m_game.state.dealOption != TestPositionDeal;
     m_game.state.dealOption = toTest ? TestPositionDeal : RandomDeal;
     m_debugButtonText = toTest ? DebugOff : DebugOn;
-    m_game.SetText(DebugButton, Tr(m_debugButtonText.c_str()));
+    m_game.SetText(ViewText::DebugButton, Tr(m_debugButtonText.c_str()));
     StartGame();
 }
 
@@ -486,7 +486,7 @@ void CGameController::OpenGameFile(GameFile file, bool resumed)
     if (!resumed)
         m_game.log.MarkOpened();
     ShowStep(m_game.log.Entries().size());
-    m_game.SetText(StatsControl, Tr(GameFileApplied));
+    m_game.SetText(ViewText::Stats, Tr(GameFileApplied));
     GameState& s = m_game.state;
     if (resumed && !s.humanToMove && s.mode == HumanVsComputer) {
         s.computerThinking = true;

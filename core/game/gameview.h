@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-// Control numbers of the main window that carry texts.
-enum ControlId : int {
-    StatusControl = 1002,
-    StatsControl = 1005,
-    AnalysisControl = 1013,
-    DownBlackControl = 1003,
-    DownWhiteControl = 1004,
-    UpBlackControl = 1007,
-    UpWhiteControl = 1008,
-    DebugButton = 1014,
-    DemoButton = 1017,
+// The texts of the main window that the game writes.
+enum class ViewText {
+    Status,        // the status line
+    Stats,         // the statistics line of a search
+    Analysis,      // the analysis of the computer's last action
+    DownBlack,     // the count panels: face down, then face up
+    DownWhite,
+    UpBlack,
+    UpWhite,
+    DebugButton,   // the captions of the two switching buttons
+    DemoButton,
 };
 
 enum class MessageIcon { None, Warning, Question };
@@ -31,7 +31,7 @@ public:
     virtual ~CGameView() = default;
 
     // Texts are UTF-8.
-    virtual void SetControlText(int controlId, const std::string& text) = 0;
+    virtual void ShowText(ViewText where, const std::string& text) = 0;
     virtual void SetTitle(const std::string& text) = 0;
     // A wave file to start asynchronously; a new sound stops the one playing.
     virtual void PlaySoundFile(const std::filesystem::path& file) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // CHeadlessView: a window that is not there. It records every request of the
-// game controller (texts by control, title, sounds, messages, questions,
+// game controller (texts by name, title, sounds, messages, questions,
 // repaints), answers questions and file dialogs from scripts, and queues the
 // tasks posted to the window thread until RunPending runs them, so that a
 // test or the command line plays the part of the event loop.
@@ -30,7 +30,7 @@ public:
         std::string caption;
     };
 
-    void SetControlText(int controlId, const std::string& text) override;
+    void ShowText(ViewText where, const std::string& text) override;
     void SetTitle(const std::string& text) override;
     void PlaySoundFile(const std::filesystem::path& file) override;
     bool IsSoundChecked() const override { return m_soundChecked; }
@@ -46,15 +46,17 @@ public:
     // returns how many ran.
     int RunPending();
     int PendingCount() const;
-    // The latest text of a control ("" if never set).
-    std::string Text(int controlId) const;
+    // The latest text of a place ("" if never set).
+    std::string Text(ViewText where) const;
+    // The name a recorded line gives a place ("status", "up-white", ...).
+    static const char* NameOf(ViewText where);
 
     // Recorded calls. m_calls holds every call that acts, one line each, in
     // the order made (window-thread calls only: not the posts, nor the
     // sound query).
     std::vector<std::string> m_calls;
-    std::map<int, std::string> m_texts;
-    std::vector<std::pair<int, std::string>> m_textLog;
+    std::map<ViewText, std::string> m_texts;
+    std::vector<std::pair<ViewText, std::string>> m_textLog;
     std::string m_title;
     std::vector<std::filesystem::path> m_sounds;
     std::vector<Message> m_messages;

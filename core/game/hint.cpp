@@ -31,7 +31,7 @@ void CHint::Start(int engineIndex, int hashMiB)
     GameState& s = m_game.state;
     const bool againstComputer = s.mode == HumanVsComputer || s.mode == Melee;
     if (!againstComputer || s.demoOn || s.celebrating || !s.humanToMove || m_game.flight.Active() || !m_game.engine) {
-        m_game.SetText(StatsControl, Tr(HintRefused));
+        m_game.SetText(ViewText::Stats, Tr(HintRefused));
         return;
     }
     Join();
@@ -291,7 +291,7 @@ void CHint::Finish(const HintOutcome& found)
         text = Tr(HintNoAction);
     else
         text = HintText(found.mark.from, found.mark.to, found.mark.value, found.cut ? found.shownBaseDepth : 0);
-    m_game.SetText(StatsControl, text);
+    m_game.SetText(ViewText::Stats, text);
     m_game.view.Repaint();
 }
 

@@ -33,7 +33,7 @@ PointerResult CPointerInput::Click(int x, int y)
             m_game.state.board[square.row][square.col].cover = FaceUp;
             return PointerResult::Handled;
         }
-        m_game.SetText(StatusControl, gametext::Tr(gametext::IllegalMove));
+        m_game.SetText(ViewText::Status, gametext::Tr(gametext::IllegalMove));
         m_game.refusalShown = true;
         return PointerResult::Refused;
     }

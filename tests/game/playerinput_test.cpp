@@ -44,7 +44,7 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     EXPECT_FALSE(m_game->State().sideUndecided);
     EXPECT_TRUE(m_game->State().computerThinking);
     EXPECT_FALSE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + BlackToMove);
     const StackEntry flip = m_game->TakeBackRing().m_entries[0];
     EXPECT_EQ(flip.isMove, 0);
     EXPECT_EQ(flip.side, Black);   // the side before the flip decided it
@@ -52,14 +52,14 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
 
     // Clicks during the computer's turn are refused with the notice.
     Click(5, 2);
-    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     EXPECT_EQ(board[2][5].cover, FaceDown);
 
     FinishWorker();
     ExpectListsMatchBoard();
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
     // One flip each.
     EXPECT_EQ(m_game->PieceList(White, true).Count() + m_game->PieceList(Black, true).Count(), 30);
 
@@ -83,14 +83,14 @@ TEST_F(InputTest, TwoHumansAlternateAndNoComputerTurnStarts)
     EXPECT_FALSE(m_game->State().humanToMove);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_EQ(m_script.rootSearches, 0);
-    EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), BlackToMove);
 
     // Black to move: the White Car cannot be lifted.
     Click(3, 3);
     EXPECT_FALSE(m_game->State().lift.active);
     Click(2, 3);   // Black flips a Car
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), WhiteToMove);
     HumanMove(3, 3, 2, 3);   // the White Car takes it
     ExpectListsMatchBoard();
     EXPECT_EQ(board[3][2].piece, WhiteCar);
@@ -219,11 +219,11 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     const Board board = MakeBoard({{3, 1, 12}, {5, 1, 4}, {0, 3, 14}, {1, 3, 9, FaceDown}});
     StartOn(board, White);
     m_view.m_soundChecked = false;
-    m_view.SetControlText(StatusControl, "earlier");
+    m_view.ShowText(ViewText::Status, "earlier");
     m_game->OnBoardDrag(PixelX(5), PixelY(1));   // nothing lifted: ignored
     Click(3, 1);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
-    m_view.SetControlText(StatusControl, "earlier");
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
+    m_view.ShowText(ViewText::Status, "earlier");
     m_game->OnBoardDrag(PixelX(5), PixelY(1));
     Click(5, 1);
     ExpectListsMatchBoard();
@@ -233,7 +233,7 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     EXPECT_TRUE(m_game->State().celebrating);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), "earlier");
+    EXPECT_EQ(m_view.Text(ViewText::Status), "earlier");
     EXPECT_EQ(m_script.rootSearches, 0);
     // Fresh fireworks launch a burst at the first repaint.
     FireworksFrame frame;
@@ -289,7 +289,7 @@ TEST_F(InputTest, MeleeHumanPlaysWhiteAndAFlipDoesNotStartTheComputer)
     EXPECT_EQ(m_game->State().board[2][7].piece, 6);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
 }
 
 } // namespace

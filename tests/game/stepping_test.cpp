@@ -226,7 +226,7 @@ TEST_F(SteppingTest, AFinishedGameCanBeReadAndSavedUntilTheNextAction)
     EXPECT_EQ(m_game->GameLog().Shown(), 2u);
     EXPECT_EQ(m_game->State().board[0][1].piece, WhiteCar);
     EXPECT_EQ(m_game->State().board[0][2].piece, BlackPawn);
-    EXPECT_EQ(m_view.Text(StatusControl), "这是已结束的一局，点击棋盘回到新的一局");
+    EXPECT_EQ(m_view.Text(ViewText::Status), "这是已结束的一局，点击棋盘回到新的一局");
     EXPECT_EQ(Saved("again.dvg"), saved);
     m_game->OnStepForward();
     EXPECT_EQ(m_game->State().board[0][2].piece, WhiteCar);

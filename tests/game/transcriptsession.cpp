@@ -177,7 +177,7 @@ std::vector<std::string> PlayScriptedSession()
     // stops the demo, so it is started again.
     t.Log("demo");
     t.m_game.OnDemo();
-    const std::string demoOver = "text 1017 " + gametext::Tr(gametext::DemoStart);
+    const std::string demoOver = "demo-button " + gametext::Tr(gametext::DemoStart);
     int games = 0;
     for (int i = 0; i < 400 && games < 4; ++i) {
         const std::size_t before = t.m_view.m_calls.size();
