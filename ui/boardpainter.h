@@ -8,7 +8,7 @@
 // where the sprite is opaque and a sprite black where the mask is white;
 // the drawn pictures keep that rule.
 
-#include "game/boardgeometry.h"
+#include "boardgeometry.h"
 #include "game/boardmarks.h"
 #include "rules/types.h"
 

@@ -2,6 +2,8 @@
 
 #include "aboutdlg.h"
 #include "autosave.h"
+#include "boardgeometry.h"
+#include "boardpointer.h"
 #include "boardwidget.h"
 #include "helpdlg.h"
 #include "movelistwindow.h"
@@ -150,6 +152,7 @@ CDuvoraDlg::CDuvoraDlg(const std::filesystem::path& dataDir, QWidget* parent) : 
     m_painter.LoadPictures(dataDir / "pic");
 
     m_controller = std::make_unique<CGameController>(*this);
+    m_pointer = std::make_unique<CBoardPointer>(*m_controller);
     m_controller->SetTranslator(GameTranslator());
     m_controller->SetStartDir(dataDir);
     m_controller->Initialise();
@@ -466,7 +469,7 @@ bool CDuvoraDlg::KeyOnBoard(QObject* watched, QKeyEvent* key)
             return true;
         }
         const QPoint at = m_board->CursorPixel();
-        Command([this, at] { m_controller->OnBoardClick(at.x(), at.y()); });
+        Command([this, at] { m_pointer->Click(at.x(), at.y()); });
         return true;
     }
     default:
@@ -474,7 +477,7 @@ bool CDuvoraDlg::KeyOnBoard(QObject* watched, QKeyEvent* key)
     }
     m_board->SetCursor(row, col);
     const QPoint at = m_board->CursorPixel();
-    Command([this, at] { m_controller->OnBoardDrag(at.x(), at.y()); });
+    Command([this, at] { m_pointer->Drag(at.x(), at.y()); });
     return true;
 }
 
@@ -492,7 +495,7 @@ bool CDuvoraDlg::eventFilter(QObject* watched, QEvent* event)
     // In the frame's own pixels, whatever the board's scale.
     const QPoint at = m_board->FrameAt(m_board->mapFromGlobal(widget->mapToGlobal(mouse->position())));
     if (type == QEvent::MouseMove) {
-        Command([this, at] { m_controller->OnBoardDrag(at.x(), at.y()); });
+        Command([this, at] { m_pointer->Drag(at.x(), at.y()); });
         return false;
     }
     if (mouse->button() == Qt::RightButton) {
@@ -500,7 +503,7 @@ bool CDuvoraDlg::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (mouse->button() == Qt::LeftButton && widget == m_board) {
-        Command([this, at] { m_controller->OnBoardClick(at.x(), at.y()); });
+        Command([this, at] { m_pointer->Click(at.x(), at.y()); });
         return true;
     }
     return false;
@@ -722,6 +725,14 @@ void CDuvoraDlg::Repaint()
     QMetaObject::invokeMethod(this, &CDuvoraDlg::RenderPendingFrame, Qt::QueuedConnection);
 }
 
+void CDuvoraDlg::ShowMove(const ShownMove& move)
+{
+    m_flight.Start(move);
+    Repaint();
+}
+
+void CDuvoraDlg::ShowFireworks() { m_fireworks.Start(); }
+
 void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
 {
     if (file.empty() || !m_controller)
@@ -780,15 +791,25 @@ void CDuvoraDlg::ShowStillFrame()
     {
         QPainter p(&surface);
         m_painter.DrawBoard(p);
-        m_painter.DrawCells(p, state.board, secondSet);
-        CBoardPainter::DrawMarks(p, game.Marks(), state.board);
-        if (state.lift.active)
-            m_painter.DrawPiece(p, state.lift.piece, state.lift.dragX, state.lift.dragY, secondSet);
-        if (game.InFlight())
-            m_painter.DrawPiece(p, game.Flight().piece, game.Flight().x, game.Flight().y, secondSet);
+        DrawPosition(p, secondSet);
+        // A move not yet shown waits on its square.
+        if (m_flight.Active() && game.InFlight())
+            m_painter.DrawPiece(p, m_flight.Piece(), m_flight.X(), m_flight.Y(), secondSet);
+        else if (const std::optional<ShownMove> move = game.MoveInFlight())
+            m_painter.DrawPiece(p, move->piece, SquareCornerX(move->from.col), SquareCornerY(move->from.row), secondSet);
     }
     m_board->ShowFrame(surface);
     m_board->repaint();
+}
+
+void CDuvoraDlg::DrawPosition(QPainter& p, bool secondSet) const
+{
+    const GameState& state = m_controller->State();
+    const LiftState& lift = state.lift;
+    m_painter.DrawCells(p, state.board, secondSet);
+    CBoardPainter::DrawMarks(p, m_controller->Marks(), state.board);
+    if (lift.active)
+        m_painter.DrawPiece(p, lift.piece, m_pointer->LiftX(), m_pointer->LiftY(), secondSet);
 }
 
 void CDuvoraDlg::RenderFrame()
@@ -806,23 +827,29 @@ void CDuvoraDlg::RenderFrame()
         QPainter p(&surface);
         m_painter.DrawBoard(p);
         const GameState& state = game.State();
+        // What the game ended meanwhile (a new game) ends here too.
+        if (!state.celebrating)
+            m_fireworks.Stop();
+        if (!game.InFlight())
+            m_flight.Cancel();
         if (state.celebrating) {
             FireworksFrame frame;
-            present = game.AdvanceFireworks(frame);
+            if (!m_fireworks.Running())
+                m_fireworks.Start();
+            present = m_fireworks.NextFrame(
+                frame, [&game] { return game.OnFireworksBurst(); }, [&game] { return game.FireworksDraw(); });
             if (present)
                 for (int i = 0; i < frame.count; ++i)
                     m_painter.DrawSpark(p, frame.sparks[i].x, frame.sparks[i].y, frame.sparks[i].colour);
         } else {
-            m_painter.DrawCells(p, state.board, secondSet);
-            CBoardPainter::DrawMarks(p, game.Marks(), state.board);
-            if (state.lift.active)
-                m_painter.DrawPiece(p, state.lift.piece, state.lift.dragX, state.lift.dragY, secondSet);
-            if (game.InFlight()) {
-                present = game.AdvanceFlight();
-                if (present) {
-                    const FlightState flight = game.Flight();
-                    m_painter.DrawPiece(p, flight.piece, flight.x, flight.y, secondSet);
+            DrawPosition(p, secondSet);
+            if (m_flight.Active()) {
+                if (m_flight.StepOrLand()) {
+                    m_flight.Land();
+                    present = game.OnMoveLanded();
                 }
+                if (present)
+                    m_painter.DrawPiece(p, m_flight.Piece(), m_flight.X(), m_flight.Y(), secondSet);
             }
         }
     }

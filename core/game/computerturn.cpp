@@ -363,7 +363,7 @@ void CComputerPlayer::AfterFlip(ComputerAction action, int value, const std::str
     m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();
     m_game.ApplyDepthRule();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 
     const StackEntry& flip = m_game.position->m_stack.Last();
     m_game.lastTurn.action = action;

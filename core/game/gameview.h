@@ -3,6 +3,9 @@
 // more. The Qt window implements it; CHeadlessView records the calls so that
 // whole games run without a window. Calls come from the window thread only:
 // the computer's worker thread hands its results over with PostToWindowThread.
+// The view speaks of squares; pixels are the window's own.
+
+#include "gamestate.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +26,14 @@ enum class ViewText {
 };
 
 enum class MessageIcon { None, Warning, Question };
+
+// The computer's move as the board shows it: piece leaves from for to.
+struct ShownMove {
+    PieceCode piece = 0;
+    SquarePos from;
+    SquarePos to;
+    bool operator==(const ShownMove&) const = default;
+};
 
 struct GameSettingsValues;   // see gamesettings.h
 
@@ -48,7 +59,16 @@ public:
     // Shows the settings dialog on the given values; they are edited in place
     // on OK and left alone on Cancel.
     virtual void RunSettingsDialog(GameSettingsValues& settings) = 0;
+    // The board as it stands.
     virtual void Repaint() = 0;
+    // The board as it stands, with the computer's piece on its way from its
+    // square (already empty) to its target; once it is there the window
+    // calls CGameController::OnMoveLanded. It stands for a repaint.
+    virtual void ShowMove(const ShownMove& move) = 0;
+    // The human won: the window sets off the fireworks, asking the
+    // controller for each burst (OnFireworksBurst, FireworksDraw) until it
+    // says they are over.
+    virtual void ShowFireworks() = 0;
     // Runs task on the window thread, later; safe to call from any thread.
     virtual void PostToWindowThread(std::function<void()> task) = 0;
 };

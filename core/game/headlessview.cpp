@@ -42,6 +42,23 @@ void CHeadlessView::Repaint()
     ++m_repaints;
 }
 
+void CHeadlessView::ShowMove(const ShownMove& move)
+{
+    auto square = [](SquarePos s) { return std::to_string(s.col) + "," + std::to_string(s.row); };
+    m_calls.push_back("flight " + std::to_string(move.piece) + " " + square(move.from) + " " + square(move.to));
+    m_shownMoves.push_back(move);
+    if (m_onShowMove)
+        m_onShowMove(move);
+}
+
+void CHeadlessView::ShowFireworks()
+{
+    m_calls.push_back("fireworks");
+    ++m_fireworksShown;
+    if (m_onShowFireworks)
+        m_onShowFireworks();
+}
+
 void CHeadlessView::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon)
 {
     m_calls.push_back("message " + text + " | " + caption + " | " + std::to_string(static_cast<int>(icon)));

@@ -1,7 +1,8 @@
 #pragma once
 // CHeadlessView: a window that is not there. It records every request of the
 // game controller (texts by name, title, sounds, messages, questions,
-// repaints), answers questions and file dialogs from scripts, and queues the
+// repaints, the moves and fireworks it shows), answers questions and file
+// dialogs from scripts, and queues the
 // tasks posted to the window thread until RunPending runs them, so that a
 // test or the command line plays the part of the event loop.
 // Only PostToWindowThread may be called from another thread.
@@ -40,6 +41,8 @@ public:
     std::optional<std::filesystem::path> ChooseSaveFile() override;
     void RunSettingsDialog(GameSettingsValues& settings) override;
     void Repaint() override;
+    void ShowMove(const ShownMove& move) override;
+    void ShowFireworks() override;
     void PostToWindowThread(std::function<void()> task) override;
 
     // Runs the queued tasks, and those they queue, until none is left;
@@ -62,6 +65,8 @@ public:
     std::vector<Message> m_messages;
     std::vector<Question> m_questions;
     int m_repaints = 0;
+    std::vector<ShownMove> m_shownMoves;
+    int m_fireworksShown = 0;
     int m_settingsRuns = 0;
 
     // Scripts. An empty answer queue answers m_defaultAnswer; an empty file
@@ -73,6 +78,10 @@ public:
     std::deque<std::filesystem::path> m_openChoices;
     std::deque<std::filesystem::path> m_saveChoices;
     std::function<void(GameSettingsValues&)> m_settingsScript;
+    // What a window would animate, when a test plays its part: nothing
+    // moves or lands here unless these do it.
+    std::function<void(const ShownMove&)> m_onShowMove;
+    std::function<void()> m_onShowFireworks;
 
 private:
     mutable std::mutex m_queueMutex;

@@ -1,4 +1,4 @@
-// The human's clicks, drags and cancels on the board.
+// The human's clicks and cancels on the board.
 #include "pointerinput.h"
 
 void CPointerInput::DropStaleLift()
@@ -15,11 +15,11 @@ void CPointerInput::DropStaleLift()
     lift.active = false;
 }
 
-PointerResult CPointerInput::Click(int x, int y)
+PointerResult CPointerInput::Click(std::optional<SquarePos> clicked)
 {
-    SquarePos square;
-    if (!SquareAtPixel(x, y, square))
+    if (!clicked || clicked->col < 0 || clicked->col >= BoardCols || clicked->row < 0 || clicked->row >= BoardRows)
         return PointerResult::Ignored;
+    const SquarePos square = *clicked;
     const bool wasLifted = m_game.state.lift.active;
     DropStaleLift();
     if (wasLifted && !m_game.state.lift.active)
@@ -37,7 +37,7 @@ PointerResult CPointerInput::Click(int x, int y)
         m_game.refusalShown = true;
         return PointerResult::Refused;
     }
-    return FlipOrLift(square.col, square.row, x, y);
+    return FlipOrLift(square.col, square.row);
 }
 
 // Moves the lifted piece to the square under the pointer if the rules let
@@ -60,7 +60,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
     return PointerResult::Moved;
 }
 
-PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
+PointerResult CPointerInput::FlipOrLift(int col, int row)
 {
     GameState& s = m_game.state;
     BoardCell& cell = s.board[row][col];
@@ -83,17 +83,8 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
     if (!CMoveGenerator::BelongsTo(cell.piece, s.SideToMove()))
         return PointerResult::Ignored;
     cell.cover = Lifted;
-    s.lift = LiftState{true, cell.piece, col, row, LiftCornerX(x), LiftCornerY(y)};
+    s.lift = LiftState{true, cell.piece, col, row};
     return PointerResult::Handled;
-}
-
-void CPointerInput::Drag(int x, int y)
-{
-    LiftState& lift = m_game.state.lift;
-    if (!lift.active)
-        return;
-    lift.dragX = DragCornerX(x);
-    lift.dragY = DragCornerY(y);
 }
 
 bool CPointerInput::Cancel()

@@ -308,7 +308,7 @@ TEST_F(CommandTest, ALiftDoesNotSurviveTheComputerMovingThePieceOrAChangeOfSides
     ASSERT_TRUE(m_game->State().humanToMove);
     ASSERT_EQ(m_game->State().humanSide, Black);
     ASSERT_TRUE(m_game->State().lift.active);
-    m_game->OnBoardDrag(PixelX(0), PixelY(0));
+    m_pointer->Drag(PixelX(0), PixelY(0));
     Click(0, 0);   // ends the lift, and flips nothing
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[0][0].cover, FaceDown);

@@ -252,7 +252,7 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     EXPECT_TRUE(m_view.m_sounds.empty());   // sound off: no capture sound
     bool copied = true;
     for (int i = 0; i < 20 && m_game->InFlight(); ++i)
-        copied = m_game->AdvanceFlight();
+        copied = AdvanceFlight();
     EXPECT_FALSE(copied);
     ASSERT_EQ(m_view.m_messages.size(), 1u);
     EXPECT_EQ(m_view.m_messages[0].text, "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！");
@@ -357,12 +357,12 @@ TEST_F(RealEngineTest, BlockedComputerWithNothingToFlipLosesForEveryEngine)
         // by the very next frame; then the next game.
         const std::size_t soundsBefore = m_view.m_sounds.size();
         FireworksFrame frame;
-        ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+        ASSERT_TRUE(AdvanceFireworks(frame));
         EXPECT_EQ(frame.count, 50);
         ASSERT_EQ(m_view.m_sounds.size(), soundsBefore + 1);
         EXPECT_EQ(m_view.m_sounds.back().filename(), "fire.wav");
         for (int i = 0; i < 1000 && m_game->State().celebrating; ++i)
-            m_game->AdvanceFireworks(frame);
+            AdvanceFireworks(frame);
         ASSERT_FALSE(m_game->State().celebrating);
         int bursts = 0;
         for (std::size_t i = soundsBefore; i < m_view.m_sounds.size(); ++i)

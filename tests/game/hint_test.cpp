@@ -359,7 +359,7 @@ TEST(HintGame, ComputerTurnIsTheSameWithAndWithoutAHint)
             game.WaitForWorkerForTest();
             view.RunPending();
             if (game.InFlight())
-                game.LandFlyingPiece();
+                game.OnMoveLanded();
         };
         std::vector<Round> rounds;
         for (int round = 0; round < 12 && game.State().gamesDecided == 0; ++round) {
@@ -378,7 +378,7 @@ TEST(HintGame, ComputerTurnIsTheSameWithAndWithoutAHint)
             if (round % 2 == 0 || faceDown < 0)
                 game.OnSwapSides();
             else
-                game.OnBoardClick(PixelX(faceDown % 8), PixelY(faceDown / 8));
+                game.OnBoardClick(SquarePos{faceDown % 8, faceDown / 8});
             settle();
             rounds.push_back(Round{std::vector<std::string>(view.m_calls.begin() + static_cast<long>(from),
                                        view.m_calls.end()),
@@ -425,8 +425,8 @@ TEST_F(HintTest, CommandsWaitWhileTheHintThinks)
     EXPECT_EQ(m_view.Text(ViewText::Stats), "已思考1秒，限时30秒");
 
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"flip", [&] { m_game->OnBoardClick(PixelX(3), PixelY(1)); }},
-        {"lift", [&] { m_game->OnBoardClick(PixelX(1), PixelY(0)); }},
+        {"flip", [&] { m_game->OnBoardClick(SquarePos{3, 1}); }},
+        {"lift", [&] { m_game->OnBoardClick(SquarePos{1, 0}); }},
         {"take-back", [&] { m_game->OnTakeBack(); }},
         {"new game", [&] { m_game->OnReplay(); }},
         {"swap", [&] { m_game->OnSwapSides(); }},

@@ -135,14 +135,14 @@ TEST_F(InputTest, DropGoesToTheSquareUnderThePointerForEveryPixelOfItsEdges)
                 Click(3, 1);
                 ASSERT_TRUE(m_game->State().lift.active);
                 // The picture follows the pointer but stays inside the frame.
-                m_game->OnBoardDrag(xs[k] + 37, ys[k] - 23);
-                EXPECT_GE(m_game->State().lift.dragX, 0);
-                EXPECT_LE(m_game->State().lift.dragX, 580);
-                EXPECT_GE(m_game->State().lift.dragY, 0);
-                EXPECT_LE(m_game->State().lift.dragY, 260);
+                m_pointer->Drag(xs[k] + 37, ys[k] - 23);
+                EXPECT_GE(m_pointer->LiftX(), 0);
+                EXPECT_LE(m_pointer->LiftX(), 580);
+                EXPECT_GE(m_pointer->LiftY(), 0);
+                EXPECT_LE(m_pointer->LiftY(), 260);
                 m_script.best = Flip(0);
                 m_script.second = Flip(0);
-                m_game->OnBoardClick(xs[k], ys[k]);
+                m_pointer->Click(xs[k], ys[k]);
                 FinishWorker();
                 const bool self = col == 3 && row == 1;
                 const bool reachable = !self && (col == 3 || row == 1);
@@ -165,23 +165,23 @@ TEST_F(InputTest, LiftPutBackCancelAndRefusedDrops)
     StartOn(board, White);
     // Clicks outside the board and on the other side's piece do nothing.
     const int repaints = m_view.m_repaints;
-    m_game->OnBoardClick(650, 100);
-    m_game->OnBoardClick(100, 330);
-    m_game->OnBoardClick(9, 100);
+    m_pointer->Click(650, 100);
+    m_pointer->Click(100, 330);
+    m_pointer->Click(9, 100);
     Click(0, 3);   // Black Pawn, not White's
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_view.m_repaints, repaints);
 
     // Lift, then click on its own square without moving: put back.
     Click(3, 1);
-    EXPECT_EQ(m_game->State().lift.dragX, PixelX(3) - 40);
+    EXPECT_EQ(m_pointer->LiftX(), PixelX(3) - 40);
     Click(3, 1);
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[1][3].cover, FaceUp);
 
     // A drop across the face-down piece is refused; the piece stays lifted.
     Click(3, 1);
-    m_game->OnBoardDrag(PixelX(5), PixelY(1));
+    m_pointer->Drag(PixelX(5), PixelY(1));
     Click(6, 2);
     EXPECT_TRUE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[1][5].piece, 1);
@@ -195,8 +195,8 @@ TEST_F(InputTest, LiftPutBackCancelAndRefusedDrops)
     m_game->OnCancelLift();
     EXPECT_EQ(m_view.m_repaints, after);
     // Dragging with nothing lifted changes nothing.
-    m_game->OnBoardDrag(500, 200);
-    EXPECT_EQ(m_game->State().lift.dragX, PixelX(5) - 40);
+    m_pointer->Drag(500, 200);
+    EXPECT_EQ(m_pointer->LiftX(), PixelX(5) - 40);
     ExpectListsMatchBoard();
 }
 
@@ -206,9 +206,9 @@ TEST_F(InputTest, LiftAtTheBottomRightEdgeNeverDropsOffTheBoard)
     // centre lies past the last column and row, so nothing moves.
     const Board board = MakeBoard({{7, 3, 12}, {0, 0, 7, FaceDown}});
     StartOn(board, White);
-    m_game->OnBoardClick(645, 325);
+    m_pointer->Click(645, 325);
     ASSERT_TRUE(m_game->State().lift.active);
-    m_game->OnBoardClick(645, 325);
+    m_pointer->Click(645, 325);
     EXPECT_FALSE(m_game->State().lift.active);   // its own square: put back
     EXPECT_EQ(m_game->State().board[3][7], (BoardCell{12, FaceUp}));
     ExpectListsMatchBoard();
@@ -220,11 +220,11 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     StartOn(board, White);
     m_view.m_soundChecked = false;
     m_view.ShowText(ViewText::Status, "earlier");
-    m_game->OnBoardDrag(PixelX(5), PixelY(1));   // nothing lifted: ignored
+    m_pointer->Drag(PixelX(5), PixelY(1));   // nothing lifted: ignored
     Click(3, 1);
     EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
     m_view.ShowText(ViewText::Status, "earlier");
-    m_game->OnBoardDrag(PixelX(5), PixelY(1));
+    m_pointer->Drag(PixelX(5), PixelY(1));
     Click(5, 1);
     ExpectListsMatchBoard();
     ASSERT_EQ(m_view.m_messages.size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     // Fresh fireworks launch a burst at the first repaint.
     FireworksFrame frame;
     auto sounds = m_view.m_sounds.size();
-    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_TRUE(AdvanceFireworks(frame));
     EXPECT_EQ(frame.count, 50);
     ASSERT_EQ(m_view.m_sounds.size(), sounds + 1);
     EXPECT_EQ(m_view.m_sounds.back().filename(), "fire.wav");
@@ -253,7 +253,7 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     int bursts = 0;
     for (int i = 0; i < 100; ++i) {
         sounds = m_view.m_sounds.size();
-        if (!m_game->AdvanceFireworks(frame))
+        if (!AdvanceFireworks(frame))
             break;
         if (i == 0) {
             EXPECT_EQ(m_view.m_sounds.size(), sounds + 1);

@@ -113,7 +113,7 @@ TEST_F(StatusTest, AGameBegunFromARecordIsFollowedByTheDealInForceBeforeTheLoad)
         HumanMove(0, 0, 0, 1);
         ASSERT_TRUE(m_game->State().celebrating);
         FireworksFrame frame;
-        for (int i = 0; i < 100 && m_game->AdvanceFireworks(frame); ++i) {
+        for (int i = 0; i < 100 && AdvanceFireworks(frame); ++i) {
         }
         ASSERT_FALSE(m_game->State().celebrating);
         if (testSeries) {
@@ -191,7 +191,7 @@ TEST_F(StatusTest, TextsThatSpokeOfSomethingGoneAreReplaced)
 
     // The Car (3, 3) cannot go to (4, 2); the right button ends the lift.
     Click(3, 3);
-    m_game->OnBoardDrag(PixelX(4), PixelY(2));
+    m_pointer->Drag(PixelX(4), PixelY(2));
     Click(4, 2);
     ASSERT_EQ(Status(), "这一步不合规则");
     m_game->OnCancelLift();

@@ -207,7 +207,7 @@ TEST_F(SteppingTest, AFinishedGameCanBeReadAndSavedUntilTheNextAction)
     HumanMove(1, 0, 2, 0);
     ASSERT_TRUE(m_game->State().celebrating);
     FireworksFrame frame;
-    for (int i = 0; i < 500 && m_game->AdvanceFireworks(frame); ++i) {
+    for (int i = 0; i < 500 && AdvanceFireworks(frame); ++i) {
     }
     ASSERT_FALSE(m_game->State().celebrating);
     const Board newDeal = m_game->State().board;

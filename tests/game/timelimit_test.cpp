@@ -124,7 +124,7 @@ TEST_F(TimeLimitTest, LimitThatNeverFiresChangesNoViewCall)
         for (int turn = 0; turn < 24 && game.State().gamesDecided == 0; ++turn) {
             game.OnSwapSides();
             if (game.InFlight())
-                game.LandFlyingPiece();
+                game.OnMoveLanded();
         }
         return view.m_calls;
     };
