@@ -74,7 +74,7 @@ struct Game {
         for (int r = 0; r < BoardRows; ++r)
             for (int c = 0; c < BoardCols; ++c)
                 if (controller.State().board[r][c].cover == FaceDown) {
-                    controller.OnBoardClick(10 + 80 * c + 40, 10 + 80 * r + 40);
+                    controller.OnBoardClick(SquarePos{c, r});
                     return;
                 }
     }
