@@ -132,10 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const BoardCell& cell = game.State().board[r][c];
             const BoardCell& stored = expected.board[r][c];
             FUZZ_CHECK(cell.piece == stored.piece);
-            if (stored.cover != Lifted)
-                FUZZ_CHECK(cell.cover == stored.cover);
-            if (cell.piece != 0)
-                FUZZ_CHECK(cell.cover != Lifted);   // nothing is held in the hand after a load
+            // A stored cover 2 (a piece in the hand) comes face up.
+            FUZZ_CHECK(cell.cover == (stored.cover == 2 ? FaceUp : stored.cover));
         }
     FUZZ_CHECK(game.State().humanSide == expected.HumanSide());
     FUZZ_CHECK(game.State().humanToMove && game.State().dealOption == KeepBoardDeal && !game.State().lift.active);

@@ -806,7 +806,9 @@ void CDuvoraDlg::DrawPosition(QPainter& p, bool secondSet) const
 {
     const GameState& state = m_controller->State();
     const LiftState& lift = state.lift;
-    m_painter.DrawCells(p, state.board, secondSet);
+    const std::optional<SquarePos> liftedFrom =
+        lift.active ? std::optional<SquarePos>(SquarePos{lift.col, lift.row}) : std::nullopt;
+    m_painter.DrawCells(p, state.board, secondSet, liftedFrom);
     CBoardPainter::DrawMarks(p, m_controller->Marks(), state.board);
     if (lift.active)
         m_painter.DrawPiece(p, lift.piece, m_pointer->LiftX(), m_pointer->LiftY(), secondSet);

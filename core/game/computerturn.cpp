@@ -284,11 +284,8 @@ void CComputerPlayer::StartMove(const MoveRecord& move)
     // The human's lift cannot survive the computer moving or taking it.
     LiftState& lift = s.lift;
     if (lift.active
-        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow))) {
+        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow)))
         lift.active = false;
-        if (lift.col == move.toCol && lift.row == move.toRow)
-            s.board[move.toRow][move.toCol].cover = FaceUp;
-    }
 
     report.action = ComputerAction::Move;
     report.col = move.toCol;

@@ -13,8 +13,9 @@
 // Invariants:
 // - After every flip, move, capture, take-back and new game, each of the four
 //   piece lists holds exactly the codes of the squares of its colour and
-//   cover (Lifted counts as face up); while a computer move is in flight the
-//   moving code is in its face-up list but on no square.
+//   cover (a lifted piece stands face up on its square); while a computer
+//   move is in flight the moving code is in its face-up list but on no
+//   square.
 // - At most one worker thread exists, a computer turn's or a hint's; it
 //   searches a snapshot of the board and hands its result to the window
 //   thread (see CComputerPlayer, CHint).

@@ -24,7 +24,7 @@ struct SquarePos {
     bool operator==(const SquarePos&) const = default;
 };
 
-// The human's lifted piece and the square it was lifted from; where its
+// The human's lifted piece and the square it stands on, face up; where its
 // picture is while dragged is the window's.
 struct LiftState {
     bool active = false;

@@ -36,12 +36,7 @@ void CHint::Start(int engineIndex, int hashMiB)
     }
     Join();
     m_setup = Setup{};
-    m_setup.board = s.board;
-    // A lifted piece still stands on its square.
-    for (auto& row : m_setup.board.cells)
-        for (BoardCell& cell : row)
-            if (cell.cover == Lifted)
-                cell.cover = FaceUp;
+    m_setup.board = s.board;   // a lifted piece stands on its square
     m_setup.player = s.humanSide;
     m_setup.difficulty = s.difficulty;
     m_setup.baseDepth = s.baseDepth;

@@ -6,12 +6,10 @@ void CPointerInput::DropStaleLift()
     LiftState& lift = m_game.state.lift;
     if (!lift.active)
         return;
-    BoardCell& cell = m_game.state.board[lift.row][lift.col];
-    const bool intact = cell.cover == Lifted && cell.piece == lift.piece;
+    const BoardCell& cell = m_game.state.board[lift.row][lift.col];
+    const bool intact = cell.cover == FaceUp && cell.piece == lift.piece;
     if (intact && CMoveGenerator::BelongsTo(cell.piece, m_game.state.SideToMove()))
         return;
-    if (intact)
-        cell.cover = FaceUp;
     lift.active = false;
 }
 
@@ -30,7 +28,6 @@ PointerResult CPointerInput::Click(std::optional<SquarePos> clicked)
             return dropped;
         if (square.col == m_game.state.lift.col && square.row == m_game.state.lift.row) {
             m_game.state.lift.active = false;
-            m_game.state.board[square.row][square.col].cover = FaceUp;
             return PointerResult::Handled;
         }
         m_game.SetText(ViewText::Status, gametext::Tr(gametext::IllegalMove));
@@ -82,7 +79,6 @@ PointerResult CPointerInput::FlipOrLift(int col, int row)
         return PointerResult::Handled;
     if (!CMoveGenerator::BelongsTo(cell.piece, s.SideToMove()))
         return PointerResult::Ignored;
-    cell.cover = Lifted;
     s.lift = LiftState{true, cell.piece, col, row};
     return PointerResult::Handled;
 }
@@ -92,7 +88,6 @@ bool CPointerInput::Cancel()
     LiftState& lift = m_game.state.lift;
     if (!lift.active)
         return false;
-    m_game.state.board[lift.row][lift.col].cover = FaceUp;
     lift.active = false;
     return true;
 }

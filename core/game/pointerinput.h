@@ -2,8 +2,9 @@
 // CPointerInput: the human's pointer on the board, by squares. A click flips
 // a face-down piece, lifts a piece of the side to move, drops a lifted piece
 // on the square clicked (a legal move), or puts it back when the click is on
-// its own square; the right button cancels. A refused drop puts the reason
-// on the status line.
+// its own square; the right button cancels. A lifted piece stays face up on
+// its square (GameState::lift says it is in the hand). A refused drop puts
+// the reason on the status line.
 // It plays the action on the board, the lists and the take-back ring, with
 // its sound and the count panels; whose turn follows is the caller's.
 

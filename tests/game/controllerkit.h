@@ -210,7 +210,7 @@ protected:
     }
 
     // The four piece lists hold exactly the board's pieces by side and cover
-    // (Lifted counts as face up; a flying piece is in its face-up list only).
+    // (a lifted piece stands face up; a flying piece is in its face-up list only).
     void ExpectListsMatchBoard()
     {
         int down[15] = {};

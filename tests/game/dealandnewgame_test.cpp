@@ -8,6 +8,9 @@ namespace {
 
 using namespace testkit;
 
+// The cover an older build stored for a piece in the hand; it reads face up.
+constexpr std::int32_t HandCover = 2;
+
 class DealTest : public ControllerTest {
 protected:
     // Scripted engines as the kit makes them, with a handle on the one the
@@ -110,14 +113,14 @@ TEST_F(DealTest, FixedTestPositionSwitchesToHumanWhiteAgainstComputer)
     ExpectListsMatchBoard();
 }
 
-TEST_F(DealTest, KeptBoardRebuildsListsWithLiftedAsFaceUpAndEmptiesTheStack)
+TEST_F(DealTest, KeptBoardRebuildsListsWithHandCoverAsFaceUpAndEmptiesTheStack)
 {
     // A flip of the game before leaves an entry in the take-back ring.
     StartOn(MakeBoard({{0, 0, 7, FaceDown}, {7, 3, 8, FaceDown}}), Black, HumanVsHuman);
     Click(0, 0);
     ASSERT_EQ(m_game->TakeBackRing().Count(), 1);
 
-    const Board board = MakeBoard({{0, 0, 5, Lifted}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
+    const Board board = MakeBoard({{0, 0, 5, HandCover}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
     StartOn(board, White);
     EXPECT_EQ(m_game->State().board, board);
     EXPECT_EQ(m_game->TakeBackRing().Count(), 0);

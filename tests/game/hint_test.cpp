@@ -301,7 +301,7 @@ TEST_F(HintTest, LiftedPieceStaysLiftedAndCountsWhereItStands)
     Hint();
     ExpectMark(m_game->Marks(), Cli(CutBoard(), Black, "combined", 3, 1).mark);
     EXPECT_TRUE(m_game->State().lift.active);
-    EXPECT_EQ(m_game->State().board[3][2].cover, Lifted);
+    EXPECT_EQ(m_game->State().board[3][2].cover, FaceUp);   // in the hand, face up on its square
 }
 
 // The game's own engine never searches for a hint, so its tables, history

@@ -95,7 +95,7 @@ TEST_F(InputTest, TwoHumansAlternateAndNoComputerTurnStarts)
     ExpectListsMatchBoard();
     EXPECT_EQ(board[3][2].piece, WhiteCar);
     EXPECT_EQ(board[3][3].piece, 0);
-    EXPECT_EQ(board[3][3].cover, Lifted);   // the origin keeps its cover
+    EXPECT_EQ(board[3][3].cover, FaceUp);   // the origin is left empty, face up
     EXPECT_EQ(m_view.m_sounds.back().filename(), "car.wav");
     EXPECT_EQ(m_script.rootSearches, 0);
     EXPECT_TRUE(m_view.m_messages.empty());

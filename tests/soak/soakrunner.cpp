@@ -112,7 +112,7 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) {
             const BoardCell& cell = g.State().board[r][c];
-            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > Lifted)
+            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > FaceDown)
                 why << "square (" << r << "," << c << ") holds code " << int(cell.piece) << " cover " << cell.cover
                     << "; ";
             else if (cell.piece != 0 && cell.cover == FaceDown)
