@@ -229,4 +229,65 @@ TEST_F(AnimationTest, HumanWinFireworksRunOneBurstPerPieceLeft)
     ExpectListsMatchBoard();
 }
 
+TEST_F(AnimationTest, AComputersMoveIsShownOnceAtTheNextShowingAndLandsWhenTheWindowSays)
+{
+    // Black's Car (0, 0) answers the White Car's step; the computer thinks
+    // on its worker, as in the window.
+    const Board board = MakeBoard({{0, 0, 5}, {3, 3, 12}, {7, 3, 14}});
+    StartOn(board, White);
+    m_script.best = Move(5, 0, 0, 1, 0, 1000);
+    m_script.second = Move(5, 0, 0, 0, 1, 0);
+    HumanMove(3, 3, 3, 2);
+    FinishWorker();
+    ASSERT_TRUE(m_game->InFlight());
+    EXPECT_TRUE(m_view.m_shownMoves.empty());   // the result came between two showings
+    // The next beat shows it in place of its repaint; the one after repaints.
+    int repaints = m_view.m_repaints;
+    m_game->OnTick();
+    const ShownMove car{5, SquarePos{0, 0}, SquarePos{1, 0}};
+    EXPECT_EQ(m_view.m_shownMoves, std::vector<ShownMove>{car});
+    EXPECT_EQ(m_view.m_calls.back(), "flight 5 0,0 1,0");
+    EXPECT_EQ(m_view.m_repaints, repaints);
+    m_game->OnTick();
+    EXPECT_EQ(m_view.m_shownMoves.size(), 1u);
+    EXPECT_EQ(m_view.m_repaints, repaints + 1);
+    // Until the window says it landed, the Car is on no square.
+    EXPECT_EQ(m_game->State().board[0][0].piece, 0);
+    EXPECT_EQ(m_game->State().board[0][1].piece, 0);
+    EXPECT_TRUE(m_game->State().computerThinking);
+    EXPECT_TRUE(m_game->OnMoveLanded());
+    EXPECT_EQ(m_game->State().board[0][1], (BoardCell{5, FaceUp}));
+    EXPECT_FALSE(m_game->InFlight());
+    EXPECT_TRUE(m_game->State().humanToMove);
+    ExpectListsMatchBoard();
+    // A late second report changes nothing.
+    const std::size_t calls = m_view.m_calls.size();
+    EXPECT_TRUE(m_game->OnMoveLanded());
+    EXPECT_EQ(m_view.m_calls.size(), calls);
+
+    // Played inline, the click's own showing of the board shows the move.
+    StartOn(board, White);
+    m_game->SetSynchronousTurns(true);
+    repaints = m_view.m_repaints;
+    HumanMove(3, 3, 3, 2);
+    ASSERT_TRUE(m_game->InFlight());
+    EXPECT_EQ(m_view.m_shownMoves.size(), 2u);
+    EXPECT_EQ(m_view.m_shownMoves.back(), car);
+    EXPECT_EQ(m_view.m_repaints, repaints + 1);   // the lift's click repaints; the drop's shows the move
+}
+
+TEST_F(AnimationTest, AWinSetsOffTheWindowsFireworksAndAStaleAskStartsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(HumanTakesTheLastPiece({}));
+    EXPECT_EQ(m_view.m_fireworksShown, 1);
+    EXPECT_EQ(m_view.m_calls.back(), "fireworks");
+    // A new game ends the celebration; a window still asking for a burst
+    // gets none, and no further game begins.
+    StartOn(MakeBoard({{3, 1, 12}, {5, 1, 4}}), White);
+    const int created = m_script.created;
+    EXPECT_FALSE(m_game->OnFireworksBurst());
+    EXPECT_EQ(m_script.created, created);
+    EXPECT_TRUE(m_view.m_sounds.empty());
+}
+
 } // namespace
