@@ -792,7 +792,8 @@ void CDuvoraDlg::ShowStillFrame()
         QPainter p(&surface);
         m_painter.DrawBoard(p);
         DrawPosition(p, secondSet);
-        // A move not yet shown waits on its square.
+        // The flying piece where it is; a move not yet shown waits on its
+        // square.
         if (m_flight.Active() && game.InFlight())
             m_painter.DrawPiece(p, m_flight.Piece(), m_flight.X(), m_flight.Y(), secondSet);
         else if (const std::optional<ShownMove> move = game.MoveInFlight())
@@ -836,8 +837,6 @@ void CDuvoraDlg::RenderFrame()
             m_flight.Cancel();
         if (state.celebrating) {
             FireworksFrame frame;
-            if (!m_fireworks.Running())
-                m_fireworks.Start();
             present = m_fireworks.NextFrame(
                 frame, [&game] { return game.OnFireworksBurst(); }, [&game] { return game.FireworksDraw(); });
             if (present)

@@ -203,8 +203,6 @@ protected:
     // are over (and the next game has begun).
     bool AdvanceFireworks(FireworksFrame& frame)
     {
-        if (!m_fireworks.Running())
-            m_fireworks.Start();
         return m_fireworks.NextFrame(
             frame, [this] { return m_game->OnFireworksBurst(); }, [this] { return m_game->FireworksDraw(); });
     }
