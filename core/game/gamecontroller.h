@@ -183,10 +183,12 @@ public:
     // nothing in flight.
     bool OnMoveLanded();
     // The fireworks want their next burst: true when one is left (its sound
-    // plays); false when they are over, and the next game has begun.
+    // plays); false when they are over, and the next game has begun. With
+    // nothing to celebrate (a new game began meanwhile), false and nothing
+    // else.
     bool OnFireworksBurst();
-    // A number of the game's random draws for a burst's centre and sparks,
-    // so that a seeded game stays the same with its fireworks.
+    // One of the game's random draws, for a burst's centre and sparks, so
+    // that a seeded game stays the same with its fireworks.
     int FireworksDraw() { return m_game.draw(); }
     // A move of the computer's is between its squares, shown or not yet.
     bool InFlight() const { return m_game.flight.Active(); }
