@@ -1,13 +1,13 @@
 #pragma once
 // GameContext: the parts of one game that the controller's rooms work on
 // together: the state callers read, the position with the piece lists and
-// the take-back ring, the evaluator, the current engine, the move in flight, the
-// sounds, the view and the mark of the player's hint. The controller owns
-// the one instance; the rooms hold a reference. Everything here is touched
-// on the window thread only, except that a computer turn's worker searches
-// its own copy of the board with the engine, the position's lists and the
-// evaluator while the turn is thinking (state.computerThinking), when the
-// window thread leaves them alone.
+// the take-back ring, the evaluator, the current engine, the move in
+// flight, the sounds, the view and the mark of the player's hint. The
+// controller owns the one instance; the rooms hold a reference. Everything
+// here is touched on the window thread only, except that a computer turn's
+// worker searches its own copy of the board with the engine, the position's
+// lists and the evaluator while the turn is thinking
+// (state.computerThinking), when the window thread leaves them alone.
 
 #include "boardmarks.h"
 #include "drawwatch.h"
