@@ -5,6 +5,7 @@
 // and print JSON lines. Bad input throws CCliError (see analysiscommands.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,25 @@ struct TuneCliOptions {
     int drawPlies = 60;
 };
 
+// spsa: the chance engine's parameters tuned by self-play (game/spsa.h).
+struct SpsaCliOptions {
+    std::string params;      // NAME,NAME,... or all
+    int iterations = 0;      // game pairs
+    int moveTime = 0;        // ms
+    long long nodes = 0;
+    int jobs = 2;
+    std::uint32_t seed = 1;
+    std::string state;       // file written after every step, resumed from
+    std::string rules = "duvora";
+    double aScale = 1;
+    double cScale = 1;
+    std::optional<double> bigA;
+};
+
 int RunSelfplay(const SelfplayOptions& options);
 int RunMatchCommand(const MatchCliOptions& options);
 // uci: the engine protocol on standard input and output.
 int RunUci(const std::string& rules);
 int RunPlay(const PlayOptions& options);
 int RunTune(const TuneCliOptions& options);
+int RunSpsa(const SpsaCliOptions& options);

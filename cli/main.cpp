@@ -129,6 +129,21 @@ int main(int argc, char** argv)
     tune->add_option("--hold-out", tuneOptions.holdOut, "every this-th game checks the fit instead (default 4, 0 none)");
     tune->add_option("--draw-plies", tuneOptions.drawPlies, "the no-progress limit of the games (default 60)");
 
+    SpsaCliOptions spsaOptions;
+    auto* spsa = app.add_subcommand("spsa", "the chance engine's parameters tuned by self-play (perturbation pairs)");
+    spsa->add_option("--params", spsaOptions.params, "NAME,NAME,... of chance parameters, or all (the evaluation)")
+        ->required();
+    spsa->add_option("--iterations", spsaOptions.iterations, "game pairs in all")->required();
+    spsa->add_option("--movetime", spsaOptions.moveTime, "milliseconds a turn");
+    spsa->add_option("--nodes", spsaOptions.nodes, "evaluations a turn (the same games every run)");
+    spsa->add_option("--jobs", spsaOptions.jobs, "games side by side; a step plays jobs/2 pairs (default 2)");
+    spsa->add_option("--seed", spsaOptions.seed, "seed of the deals and perturbations (default 1)");
+    spsa->add_option("--state", spsaOptions.state, "file written after every step; a rerun resumes from it");
+    spsa->add_option("--rules", spsaOptions.rules, RulesHelp);
+    spsa->add_option("--a-scale", spsaOptions.aScale, "step size, times the default from each range (default 1)");
+    spsa->add_option("--c-scale", spsaOptions.cScale, "perturbation, times range/20 (default 1)");
+    spsa->add_option("--A", spsaOptions.bigA, "stability constant of the step size (default iterations/10)");
+
     std::string uciRules = "duvora";
     auto* uci = app.add_subcommand("uci", "the engine protocol on standard input and output");
     uci->add_option("--rules", uciRules, "default of the Rules option: duvora or tcga");
@@ -146,6 +161,8 @@ int main(int argc, char** argv)
             return RunUci(uciRules);
         if (*tune)
             return RunTune(tuneOptions);
+        if (*spsa)
+            return RunSpsa(spsaOptions);
         if (*selfplay)
             return RunSelfplay(selfplayOptions);
         if (*play)

@@ -8,6 +8,7 @@
 #include "game/gamefile.h"
 #include "game/match.h"
 #include "game/matchstats.h"
+#include "game/outsidetext.h"
 #include "game/uciplayer.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -47,9 +47,14 @@ std::pair<double, double> ParseSprt(const std::string& text)
     }
 }
 
-}  // namespace
+// Every string goes out as JSON: bytes that are not UTF-8 (a command line,
+// an engine's answer) are replaced, never fatal.
+std::string Json(const ordered_json& j)
+{
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
-int RunMatchCommand(const MatchCliOptions& o)
+int PlayMatch(const MatchCliOptions& o)
 {
     MatchOptions options;
     const std::optional<RuleSet> rules = ParseRuleSet(o.rules);
@@ -116,6 +121,7 @@ int RunMatchCommand(const MatchCliOptions& o)
     std::vector<double> scores(static_cast<std::size_t>(o.games), 0.5);
     std::vector<bool> have(static_cast<std::size_t>(o.games), false);
     int tally[3] = {0, 0, 0};   // A's wins, draws, losses
+    int unsaved = 0;            // games --save could not write
     const auto onGame = [&](const MatchGameRecord& r) {
         const MatchGameResult& g = r.result;
         const SideTimes& ta = g.times[r.aFirst ? 0 : 1];
@@ -130,14 +136,13 @@ int RunMatchCommand(const MatchCliOptions& o)
             line["bad_position"] = g.badPosition;
             line["bad_answer"] = g.badAnswer;
         }
-        std::cout << line.dump() << std::endl;
+        std::cout << Json(line) << std::endl;
         if (!o.save.empty()) {
-            GameFileSettings settings;
-            settings.mode = HumanVsHuman;
-            settings.drawRules = options.drawRules;
-            char name[32];
-            std::snprintf(name, sizeof name, "game-%04d.dvg", r.index + 1);
-            std::ofstream(std::filesystem::path(o.save) / name, std::ios::binary) << FormatGameFile(settings, g.log);
+            std::string saveError;
+            if (!SaveMatchGame(o.save, r, options.drawRules, saveError)) {
+                std::cerr << "\n--save: " << saveError << '\n';
+                ++unsaved;
+            }
         }
         ++finished;
         ++tally[r.aScore > 0.75 ? 0 : r.aScore < 0.25 ? 2 : 1];
@@ -168,6 +173,21 @@ int RunMatchCommand(const MatchCliOptions& o)
         summary["sprt"] = {{"elo0", options.sprt->first}, {"elo1", options.sprt->second}, {"llr", round3(v.llr)},
             {"lower", round3(v.lower)}, {"upper", round3(v.upper)}, {"decision", v.decision}};
     }
-    std::cout << summary.dump() << std::endl;
-    return 0;
+    if (!o.save.empty())
+        summary["unsaved"] = unsaved;
+    std::cout << Json(summary) << std::endl;
+    // Games asked to be kept and lost are a failure of the run.
+    return unsaved > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunMatchCommand(const MatchCliOptions& o)
+{
+    try {
+        return PlayMatch(o);
+    } catch (const CCliError& e) {
+        // Errors quote the command line, which goes to a terminal.
+        throw CCliError(PrintableText(e.what()));
+    }
 }

@@ -23,6 +23,7 @@ int RunUci(const std::string& rules)
     while (std::getline(std::cin, line))
         if (!server.Handle(line))
             return 0;
-    server.Drain();
+    // The end of the input ends a running search as quit does.
+    server.Finish();
     return 0;
 }

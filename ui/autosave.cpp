@@ -2,16 +2,16 @@
 
 #include "game/gamecontroller.h"
 
-#include <QByteArray>
-#include <QSaveFile>
-#include <QString>
-
+#include <chrono>
+#include <ctime>
 #include <system_error>
 
 CAutosave::CAutosave(std::filesystem::path file) : m_file(std::move(file)) {}
 
 bool CAutosave::Update(const CGameController& game)
 {
+    if (m_blocked)
+        return false;
     if (!game.GameLog().HasPlayedActions()) {
         Discard();
         return m_removed;
@@ -21,14 +21,8 @@ bool CAutosave::Update(const CGameController& game)
         return true;
     if (text == m_failed)
         return false;
-    // QSaveFile writes beside the file and renames over it on commit, after
-    // flushing to the disk.
-    QSaveFile out(QString::fromStdString(m_file.string()));
-    const bool written = out.open(QIODevice::WriteOnly)
-                         && out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
-                         && out.commit();
-    if (!written) {
-        out.cancelWriting();
+    std::string error;
+    if (!WriteGameFileText(m_file, text, error)) {
         m_failed = std::move(text);
         return false;
     }
@@ -40,7 +34,7 @@ bool CAutosave::Update(const CGameController& game)
 
 void CAutosave::Discard()
 {
-    if (m_removed)
+    if (m_removed || m_blocked)
         return;
     std::error_code ec;
     std::filesystem::remove(m_file, ec);
@@ -49,15 +43,53 @@ void CAutosave::Discard()
     m_failed.clear();
 }
 
+namespace {
+
+// unfinished.dvg.unreadable-20270105-033000, with -2, -3... when taken.
+std::filesystem::path AsideName(const std::filesystem::path& file)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path base = file;
+    base += std::string(".unreadable-") + stamp;
+    std::filesystem::path name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)) && n < 1000; ++n) {
+        name = base;
+        name += "-" + std::to_string(n);
+    }
+    return name;
+}
+
+}  // namespace
+
 std::optional<GameFile> CAutosave::Read()
 {
+    m_keptAside.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(m_file, ec))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec)))
         return std::nullopt;
+    // An empty file holds nothing to lose.
+    if (std::filesystem::is_regular_file(m_file, ec) && std::filesystem::file_size(m_file, ec) == 0 && !ec) {
+        Discard();
+        return std::nullopt;
+    }
     GameFile file;
     int line = 0;
     std::string error;
-    if (!ReadGameFile(m_file, file, line, error) || file.log.ActionsIn(file.log.Entries().size()) == 0) {
+    if (!ReadGameFile(m_file, file, line, error)) {
+        const std::filesystem::path aside = AsideName(m_file);
+        std::filesystem::rename(m_file, aside, ec);
+        if (ec)
+            m_blocked = true;
+        else
+            m_keptAside = aside;
+        return std::nullopt;
+    }
+    if (file.log.ActionsIn(file.log.Entries().size()) == 0) {
         Discard();
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "settingsstore.h"
 #include "userfiles.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -71,6 +72,8 @@ int CDuvoraApp::Run(const std::function<void(CDuvoraDlg&)>& whileShown)
             whileShown(window);
     });
     window.exec();
-    store.Remember(window);
+    // The window is gone; the old settings file is still whole.
+    if (!store.Remember(window))
+        qWarning("The settings could not be saved to %s", qPrintable(store.FileName()));
     return 0;
 }

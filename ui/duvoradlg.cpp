@@ -40,6 +40,8 @@ namespace {
 
 const QString AppName = QStringLiteral("Duvora");
 constexpr const char* Context = "CDuvoraDlg";
+// The status line when the unfinished game cannot be kept against a crash.
+constexpr const char* AutosaveFailedText = QT_TRANSLATE_NOOP("CDuvoraDlg", "对局无法自动保存");
 
 QString RecordFilter() { return uitext::Tr(Context, QT_TRANSLATE_NOOP("CDuvoraDlg", "棋谱(*.cm)")); }
 QString GameFileFilter() { return uitext::Tr(Context, QT_TRANSLATE_NOOP("CDuvoraDlg", "整局棋谱(*.dvg)")); }
@@ -278,7 +280,7 @@ QStringList CDuvoraDlg::LongestStatusTexts()
     using namespace gametext;
     const std::string turn = StatusText(true, true, Black, Black) + TrFormat(DrawCountdown, 10);
     return {FromUtf8(turn), FromUtf8(Tr(WelcomeText)), FromUtf8(Tr(ThinkingNotice)), FromUtf8(Tr(IllegalMove)),
-            FromUtf8(Tr(FinishedGameText))};
+            FromUtf8(Tr(FinishedGameText)), WindowText(AutosaveFailedText)};
 }
 
 void CDuvoraDlg::BuildControls(QWidget* client)
@@ -753,6 +755,15 @@ void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
         else
             autosave->Discard();
         SyncDifficulty();
+    } else if (!autosave->KeptAside().empty() || autosave->Failing()) {
+        // Never dropped unasked: the player may want it, or a later version can read it.
+        const std::filesystem::path& kept = autosave->KeptAside().empty() ? file : autosave->KeptAside();
+        QMessageBox box(QMessageBox::Warning, WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "友情提醒")),
+                        WindowText(QT_TRANSLATE_NOOP("CDuvoraDlg", "上次未完成的棋局无法读取，文件保留在：\n%1"))
+                            .arg(QString::fromStdString(kept.string())),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("unreadableGame"));
+        box.exec();
     }
     m_autosave = std::move(autosave);
     KeepUnfinishedGame();
@@ -760,8 +771,13 @@ void CDuvoraDlg::OfferUnfinishedGame(const std::filesystem::path& file)
 
 void CDuvoraDlg::KeepUnfinishedGame()
 {
-    if (m_autosave && !m_closing && m_controller)
-        m_autosave->Update(*m_controller);
+    if (!m_autosave || m_closing || !m_controller)
+        return;
+    const bool wasFailing = m_autosave->Failing();
+    m_autosave->Update(*m_controller);
+    // Said once when the writes start failing; the next turn's text covers it.
+    if (m_autosave->Failing() && !wasFailing)
+        ShowText(ViewText::Status, WindowText(AutosaveFailedText).toStdString());
 }
 
 void CDuvoraDlg::PostToWindowThread(std::function<void()> task)

@@ -4,11 +4,24 @@
 #include "language.h"
 #include "userfiles.h"
 
+#include "game/gamerecord.h"
+#include "game/safefile.h"
+
 #include <QCheckBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -45,26 +58,102 @@ QCheckBox* Check(const CDuvoraDlg& window, int id)
     return window.findChild<QCheckBox*>(QString::number(id));
 }
 
+// QSettings keeps the INI layout; it works on a private copy, so that it never
+// opens the user's path itself and the real file is written in one piece.
+// The copy sits in a hidden folder beside the file: the game writes nowhere
+// but its own folders.
+class CScratchSettings {
+public:
+    // A copy of file's text when it is a regular file of sane size, else empty.
+    explicit CScratchSettings(const QString& file)
+        : m_dir(QFileInfo(file).absolutePath() + QStringLiteral("/.") + QFileInfo(file).fileName()
+                + QStringLiteral(".XXXXXX"))
+    {
+        if (!m_dir.isValid())
+            return;
+        m_path = m_dir.filePath(QStringLiteral("settings.ini"));
+        std::string text, error;
+        if (!ReadSmallTextFile(file.toStdString(), MaxSettingsFileSize, text, error)) {
+            text.clear();
+            m_unreadable = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
+        }
+        QFile copy(m_path);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            return;
+        copy.close();
+        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    }
+    QSettings* Settings() const { return m_settings.get(); }
+    // Something is at the path that is not a settings file (a FIFO, a
+    // folder, a huge file): read as empty, never written over.
+    bool Unreadable() const { return m_unreadable; }
+    // The copy's text after QSettings wrote it; false when that failed.
+    bool Text(std::string& text)
+    {
+        m_settings->sync();
+        if (m_settings->status() != QSettings::NoError)
+            return false;
+        QFile in(m_path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        text = in.readAll().toStdString();
+        return true;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_unreadable = false;
+};
+
+// Qt's window geometry starts with this number, then its version and the
+// frame and normal rectangles.
+constexpr quint32 GeometryMagic = 0x1D9D0CB;
+
+// A saved geometry whose window would be wider or taller than every screen;
+// anything not in Qt's layout is left for restoreGeometry to refuse.
+bool LargerThanEveryScreen(const QByteArray& geometry)
+{
+    QDataStream in(geometry);
+    in.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal;
+    in >> magic >> major >> minor >> frame >> normal;
+    if (in.status() != QDataStream::Ok || magic != GeometryMagic)
+        return false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize room = screen->geometry().size();
+        if (frame.width() <= room.width() && frame.height() <= room.height() && normal.width() <= room.width()
+            && normal.height() <= room.height())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CSettingsStore::CSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QStringLiteral("Duvora"), QStringLiteral("duvora")))
+    : m_file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+             + QStringLiteral("/Duvora/duvora.conf"))
 {
 }
 
-CSettingsStore::CSettingsStore(const QString& file)
-    : m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
-{
-}
+CSettingsStore::CSettingsStore(const QString& file) : m_file(file) {}
 
 CSettingsStore::~CSettingsStore() = default;
 
-QString CSettingsStore::FileName() const { return m_settings->fileName(); }
-
 StoredSettings CSettingsStore::Load() const
 {
-    const QSettings& s = *m_settings;
     StoredSettings values;
+    // A first start writes nothing.
+    if (!QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink())
+        return values;
+    CScratchSettings scratch(m_file);
+    if (!scratch.Settings())
+        return values;
+    const QSettings& s = *scratch.Settings();
     GameSettingsValues& game = values.game;
     const GameSettingsValues defaults;
     game.m_gameMode = ReadInt(s, "game/mode", defaults.m_gameMode, 0, 2);
@@ -80,6 +169,8 @@ StoredSettings CSettingsStore::Load() const
     values.sound = ReadBool(s, "window/sound", values.sound);
     values.secondPictures = ReadBool(s, "window/secondPictures", values.secondPictures);
     values.geometry = s.value(QStringLiteral("window/geometry")).toByteArray();
+    if (LargerThanEveryScreen(values.geometry))
+        values.geometry.clear();
     values.dialogFolder = s.value(QStringLiteral("window/dialogFolder")).toString();
     CLanguage::Code language = CLanguage::Chinese;
     const QString languageName = s.value(QStringLiteral("window/language")).toString();
@@ -88,9 +179,14 @@ StoredSettings CSettingsStore::Load() const
     return values;
 }
 
-void CSettingsStore::Save(const StoredSettings& values)
+bool CSettingsStore::Save(const StoredSettings& values)
 {
-    QSettings& s = *m_settings;
+    // Keys of other versions in the file are kept.
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    CScratchSettings scratch(m_file);
+    if (!scratch.Settings() || scratch.Unreadable())
+        return false;
+    QSettings& s = *scratch.Settings();
     s.setValue(QStringLiteral("format"), Format);
     s.setValue(QStringLiteral("game/mode"), values.game.m_gameMode);
     s.setValue(QStringLiteral("game/engine"), values.game.m_engineIndex);
@@ -108,7 +204,10 @@ void CSettingsStore::Save(const StoredSettings& values)
         s.setValue(QStringLiteral("window/dialogFolder"), values.dialogFolder);
     if (!values.language.isEmpty())
         s.setValue(QStringLiteral("window/language"), values.language);
-    s.sync();
+    std::string text, error;
+    if (!scratch.Text(text))
+        return false;
+    return WriteFileSafely(m_file.toStdString(), text, error);
 }
 
 void CSettingsStore::Restore(CDuvoraDlg& window) const
@@ -126,7 +225,7 @@ void CSettingsStore::Restore(CDuvoraDlg& window) const
     window.Repaint();
 }
 
-void CSettingsStore::Remember(const CDuvoraDlg& window)
+bool CSettingsStore::Remember(const CDuvoraDlg& window)
 {
     StoredSettings values;
     const CGameController& game = window.Controller();
@@ -144,5 +243,5 @@ void CSettingsStore::Remember(const CDuvoraDlg& window)
     values.geometry = window.saveGeometry();
     values.dialogFolder = CUserFiles::DialogFolder(false);
     values.language = CLanguage::Name(CLanguage::Current());
-    Save(values);
+    return Save(values);
 }

@@ -1,19 +1,24 @@
 #pragma once
-// CSettingsStore: the window's settings between sessions, kept with
-// QSettings in the user's configuration folder (~/.config/Duvora/duvora.conf).
-// A value that is missing or cannot be read keeps its default, without a
-// word. Only the program's own start uses it; a window made without it (the
-// tests) starts from the defaults every time and remembers nothing.
+// CSettingsStore: the window's settings between sessions, an INI file in the
+// user's configuration folder (~/.config/Duvora/duvora.conf). A value that is
+// missing, cannot be read or is out of bounds (a window larger than every
+// screen) keeps its default, without a word; so does every value when the
+// path is not a regular file (a FIFO would block the start) or is too large.
+// The file is written whole or not at all (WriteFileSafely). Only the
+// program's own start uses it; a window made without it (the tests) starts
+// from the defaults every time and remembers nothing.
 
 #include "game/gamesettings.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 
 class CDuvoraDlg;
 class QSettings;
+
+// Settings files larger than this are not ours.
+constexpr qint64 MaxSettingsFileSize = 64 * 1024;
 
 // What is remembered.
 struct StoredSettings {
@@ -35,15 +40,16 @@ public:
     virtual ~CSettingsStore();
 
     StoredSettings Load() const;
-    void Save(const StoredSettings& values);
+    // False when the file could not be written; it then keeps what it held.
+    bool Save(const StoredSettings& values);
 
     // The stored settings put into the window and its game (a new game
     // starts with them), and the window's settings stored.
     void Restore(CDuvoraDlg& window) const;
-    void Remember(const CDuvoraDlg& window);
+    bool Remember(const CDuvoraDlg& window);
 
-    QString FileName() const;
+    QString FileName() const { return m_file; }
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    QString m_file;
 };

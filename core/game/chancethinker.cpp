@@ -60,7 +60,6 @@ void CChanceThinker::NewGame(std::uint32_t /*seed*/)
 ThinkResult CChanceThinker::Think(const ProtocolPosition& position, const ThinkLimits& limits,
     const std::function<void(const ThinkInfo&)>& info)
 {
-    m_stop.store(false);
     ThinkResult result;
     const PublicPosition& now = position.current;
     if (now.undecided) {

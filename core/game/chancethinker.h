@@ -23,6 +23,7 @@ public:
     ThinkResult Think(const ProtocolPosition& position, const ThinkLimits& limits,
         const std::function<void(const ThinkInfo&)>& info) override;
     void Stop() override { m_stop.store(true); }
+    void ClearStop() override { m_stop.store(false); }
 
 private:
     explicit CChanceThinker(const ThinkerSetup& setup) : m_setup(setup) {}

@@ -6,6 +6,7 @@
 #include "gametexts.h"
 #include "movenotation.h"
 #include "replay.h"
+#include "safefile.h"
 
 #include "../rules/position.h"
 #include "../search/enginefactory.h"
@@ -294,4 +295,19 @@ bool ReadGameFile(const std::filesystem::path& path, GameFile& file, int& line, 
     if (!ReadSmallTextFile(path, MaxGameFileSize, text, error))
         return false;
     return ParseGameFile(text, file, line, error);
+}
+
+bool WriteGameFile(const std::filesystem::path& path, const GameFileSettings& settings, const CGameLog& log,
+                   std::string& error)
+{
+    return WriteGameFileText(path, FormatGameFile(settings, log), error);
+}
+
+bool WriteGameFileText(const std::filesystem::path& path, const std::string& text, std::string& error)
+{
+    if (text.size() > MaxGameFileSize) {
+        error = "cannot write " + path.string() + ": the game is longer than a game file may be";
+        return false;
+    }
+    return WriteFileSafely(path, text, error);
 }

@@ -54,3 +54,9 @@ std::string FormatGameFile(const GameFileSettings& settings, const CGameLog& log
 // what is wrong with it; file is then unspecified.
 bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string& error);
 bool ReadGameFile(const std::filesystem::path& path, GameFile& file, int& line, std::string& error);
+// Written whole or not at all (see WriteFileSafely). A game whose text would
+// pass MaxGameFileSize is refused: it could not be read back.
+bool WriteGameFile(const std::filesystem::path& path, const GameFileSettings& settings, const CGameLog& log,
+                   std::string& error);
+// The same for a text FormatGameFile gave.
+bool WriteGameFileText(const std::filesystem::path& path, const std::string& text, std::string& error);

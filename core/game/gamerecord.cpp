@@ -1,6 +1,8 @@
 // The record file format: parsing, formatting and the safe write.
 #include "gamerecord.h"
 
+#include "safefile.h"
+
 #include "../rules/position.h"
 
 #include <cerrno>
@@ -156,39 +158,9 @@ std::string FormatRecordRow(const Board& board, int row)
     return text;
 }
 
-bool WriteTextFileSafely(const std::filesystem::path& path, const std::string& text, std::string& error)
-{
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) {
-            error = "cannot create " + temp.string();
-            return false;
-        }
-        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        const bool closed = std::fclose(f) == 0;
-        if (!written || !closed) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        error = "cannot replace " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
 bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error)
 {
-    return WriteTextFileSafely(path, FormatGameRecord(humanSide, board), error);
+    return WriteFileSafely(path, FormatGameRecord(humanSide, board), error);
 }
 
 void RebuildPieceListsFrom(const Board& board, CPosition& position)

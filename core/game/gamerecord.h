@@ -39,16 +39,13 @@ std::string FormatGameRecord(Side humanSide, const Board& board);
 // One board row of a record: piece code and cover for each column, "%-3d"
 // each, and a line break; a lifted piece is written face up.
 std::string FormatRecordRow(const Board& board, int row);
-// Writes through a temporary file beside path, renamed over it only when
-// every write succeeded; an existing file survives any failure.
+// Written whole or not at all (see WriteFileSafely): an existing file
+// survives any failure.
 bool WriteGameRecord(const std::filesystem::path& path, Side humanSide, const Board& board, std::string& error);
 
 // The whole of a text file of at most maxSize bytes.
 bool ReadSmallTextFile(const std::filesystem::path& path, std::uintmax_t maxSize, std::string& text,
     std::string& error);
-// Writes through a temporary file beside path, renamed over it only when
-// every write succeeded; an existing file survives any failure.
-bool WriteTextFileSafely(const std::filesystem::path& path, const std::string& text, std::string& error);
 
 // Puts a loaded record's pieces on board: face down only where stored face
 // down; cover 2 (lifted) is face up.

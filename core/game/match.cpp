@@ -2,12 +2,15 @@
 #include "match.h"
 
 #include "deal.h"
+#include "gamefile.h"
 #include "../rules/movegenerator.h"
 #include "matchstats.h"
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <charconv>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -161,6 +164,8 @@ MatchGameResult PlayMatchGame(const MatchGameSetup& setup, CMatchPlayer* players
         std::string fault;
         if (!answer.answered)
             fault = "no answer (" + answer.error + ")";
+        else if (answer.notText)
+            fault = "answer not UTF-8";
         else if (answer.text == "(none)")
             fault = "no action claimed where one is legal";
         else if (!action)
@@ -247,7 +252,8 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
     for (int j = 0; j < 2 * jobs; ++j)
         made.push_back(makePlayer(j % 2));
 
-    const auto work = [&](int job) {
+    std::exception_ptr failure;
+    const auto play = [&](int job) {
         CMatchPlayer* a = made[static_cast<std::size_t>(2 * job)].get();
         CMatchPlayer* b = made[static_cast<std::size_t>(2 * job + 1)].get();
         while (!decided.load()) {
@@ -286,16 +292,40 @@ std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
         }
     };
 
+    const auto work = [&](int job) {
+        try {
+            play(job);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            decided.store(true);
+        }
+    };
+
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j)
         threads.emplace_back(work, j);
     work(0);
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 
     std::vector<MatchGameRecord> finished;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (done[i])
             finished.push_back(std::move(records[i]));
     return finished;
+}
+
+bool SaveMatchGame(const std::filesystem::path& folder, const MatchGameRecord& record, const DrawRules& drawRules,
+                   std::string& error)
+{
+    GameFileSettings settings;
+    settings.mode = HumanVsHuman;
+    settings.drawRules = drawRules;
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%04d.dvg", record.index + 1);
+    return WriteGameFile(folder / name, settings, record.result.log, error);
 }

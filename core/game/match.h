@@ -16,6 +16,7 @@
 #include "thinker.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 struct PlayerAnswer {
     bool answered = false;
     std::string text;
+    bool notText = false;   // the answer was not UTF-8; text holds it escaped
     std::string error;
 };
 
@@ -126,7 +128,15 @@ struct MatchGameRecord {
 // Plays the match: makePlayer(0) makes A, makePlayer(1) B, once per job.
 // onGame is called once per finished game, one call at a time. Returns the
 // games in index order (fewer than asked when the sequential test decided
-// early).
+// early). An exception in any job stops the others and is thrown here once
+// all have stopped.
 std::vector<MatchGameRecord> RunMatch(const MatchOptions& options,
     const std::function<std::unique_ptr<CMatchPlayer>(int which)>& makePlayer,
     const std::function<void(const MatchGameRecord&)>& onGame);
+
+// match --save: the game as a two-player game file named game-NNNN.dvg (its
+// 1-based number) in folder, with the match's draw rules. False, with error
+// naming the file and the reason, when it could not be written; an older file
+// of that name is then left as it was.
+bool SaveMatchGame(const std::filesystem::path& folder, const MatchGameRecord& record, const DrawRules& drawRules,
+                   std::string& error);

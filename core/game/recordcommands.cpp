@@ -22,7 +22,7 @@ void SaveGameRecordCommand(GameContext& game, const CGameLog& log, const GameFil
         return;
     std::string error;
     const bool written = IsGameFileName(*path)
-        ? WriteTextFileSafely(*path, FormatGameFile(settings, log), error)
+        ? WriteGameFile(*path, settings, log, error)
         : WriteGameRecord(*path, game.state.humanSide, game.state.board, error);
     if (!written)
         game.view.ShowMessage(Tr(OpenFileError), Tr(ErrorCaption), MessageIcon::Warning);

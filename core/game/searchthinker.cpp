@@ -74,11 +74,17 @@ std::string CSearchThinker::Ignored() const
 
 void CSearchThinker::Stop()
 {
+    std::lock_guard lock(m_mutex);
     m_stopped.store(true);
     m_engine->RequestStop();
-    std::lock_guard lock(m_mutex);
     if (m_timed)
         m_timed->Stop();
+}
+
+void CSearchThinker::ClearStop()
+{
+    std::lock_guard lock(m_mutex);
+    m_stopped.store(false);
 }
 
 void CSearchThinker::SetUp(const ProtocolPosition& position, Board& board)
@@ -122,6 +128,10 @@ bool CSearchThinker::RunPass(Board& board, Side humanSide, int baseDepth, Fallba
     if (engine.StopRequested())
         return false;
     pass.evals = m_evaluator.GetEvalCount();
+    pass.blackDown = m_position.m_blackDown;
+    pass.whiteDown = m_position.m_whiteDown;
+    pass.blackUp = m_position.m_blackUp;
+    pass.whiteUp = m_position.m_whiteUp;
     pass.safeCount = engine.m_flips.m_safeCount;
     pass.dangerousCount = engine.m_flips.m_dangerousCount;
     std::copy(std::begin(engine.m_flips.m_safeFlips), std::end(engine.m_flips.m_safeFlips), pass.safeFlips);
@@ -189,7 +199,13 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
     const PublicPosition& now = position.current;
     if (!HasLegalAction(m_setup.rules, now))
         return ThinkResult{};
-    m_engine->ClearStop();
+    {
+        // A cut by the last turn's limit is cleared; a stop that came before
+        // this turn began is kept.
+        std::lock_guard lock(m_mutex);
+        if (!m_stopped.load())
+            m_engine->ClearStop();
+    }
     // Before the first flip a flip is all there is; either side searches it.
     const Side side = now.undecided ? White : now.toMove;
     const Side humanSide = 1 - side;
@@ -265,11 +281,14 @@ ThinkResult CSearchThinker::Think(const ProtocolPosition& position, const ThinkL
         if (found)
             report(played, depth);
     }
-    m_stopped.store(false);
-
     ThinkResult result;
-    if (found)
+    if (found) {
+        // A stopped search leaves the piece lists in no particular order;
+        // the flip is taken on the lists of the pass played, as the game's
+        // cut turn does.
+        CTimedTurn::CopyListsTo(played, m_position);
         result = Choose(board, side, played, *m_engine);
+    }
     if (result.none) {
         // Stopped before any pass finished: the first legal action, so that
         // a stop never leaves a player without an answer.

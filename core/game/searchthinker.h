@@ -32,6 +32,7 @@ public:
     ThinkResult Think(const ProtocolPosition& position, const ThinkLimits& limits,
         const std::function<void(const ThinkInfo&)>& info) override;
     void Stop() override;
+    void ClearStop() override;
     std::string Ignored() const override;
 
 private:
@@ -50,7 +51,9 @@ private:
     CEvaluate m_evaluator;
     std::mt19937 m_random;
 
-    std::mutex m_mutex;   // guards m_timed against Stop from another thread
+    // Guards m_timed, and the engine's stop flag as Think begins, against
+    // Stop from another thread.
+    std::mutex m_mutex;
     CTimedTurn* m_timed = nullptr;
     std::atomic<bool> m_stopped{false};
 };

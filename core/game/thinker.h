@@ -8,7 +8,9 @@
 // second-best choice, as the game's computer turn).
 //
 // Think runs on one thread at a time; Stop may come from any thread and
-// makes a running Think return soon with the best it has.
+// makes a running Think return soon with the best it has. A stop holds until
+// ClearStop: one that comes before Think has begun ends it at once, so
+// whoever stops a Think clears the stop before starting it.
 
 #include "publicposition.h"
 
@@ -67,6 +69,7 @@ public:
     virtual ThinkResult Think(const ProtocolPosition& position, const ThinkLimits& limits,
         const std::function<void(const ThinkInfo&)>& info) = 0;
     virtual void Stop() = 0;
+    virtual void ClearStop() = 0;
     // Settings the engine takes no notice of, for an "info string" (Hash for
     // the seven); empty when all are used.
     virtual std::string Ignored() const { return {}; }

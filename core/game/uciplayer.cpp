@@ -1,15 +1,79 @@
 // A protocol engine in a child process.
 #include "uciplayer.h"
 
+#include "outsidetext.h"
+
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Output kept unread at most: a line this long, or more output than this
+// while we write, is not waited for.
+constexpr std::size_t MaxBuffered = 1u << 20;
+
+// The process groups of the programs now running, so that a runner ended by
+// a signal (Ctrl-C at the terminal, which the programs in their own groups
+// never see) ends them too. Lock-free atomics: read in a signal handler.
+std::atomic<pid_t> g_groups[256];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void EndGroupsAndRaise(int sig)
+{
+    for (std::atomic<pid_t>& group : g_groups)
+        if (const pid_t g = group.load(); g > 0)
+            ::kill(-g, SIGKILL);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void RememberGroup(pid_t group)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Only where the signal would end the runner as it is: a handler or
+        // an ignore set by whoever started it stays.
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+                struct sigaction end {};
+                end.sa_handler = EndGroupsAndRaise;
+                ::sigemptyset(&end.sa_mask);
+                ::sigaction(sig, &end, nullptr);
+            }
+        }
+    });
+    for (std::atomic<pid_t>& slot : g_groups) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, group))
+            return;
+    }
+}
+
+void ForgetGroup(pid_t group)
+{
+    for (std::atomic<pid_t>& slot : g_groups) {
+        pid_t known = group;
+        if (slot.compare_exchange_strong(known, 0))
+            return;
+    }
+}
+
+int MsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+}
+
+}  // namespace
 
 CUciPlayer::CUciPlayer(std::string command, const TurnBudget& budget, int timeoutMs)
     : m_command(std::move(command))
@@ -21,17 +85,25 @@ CUciPlayer::CUciPlayer(std::string command, const TurnBudget& budget, int timeou
 CUciPlayer::~CUciPlayer()
 {
     if (m_pid > 0) {
-        Send("quit");
-        // A moment to leave by itself, then it is ended.
-        for (int i = 0; i < 20; ++i) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                break;
-            }
+        std::string ignored;
+        Send("quit", Clock::now() + std::chrono::milliseconds(100), ignored);
+        // A moment to leave by itself; End() then clears its group.
+        for (int i = 0; i < 20 && !Exited(); ++i)
             ::usleep(10000);
-        }
     }
     End();
+}
+
+CUciPlayer::Clock::time_point CUciPlayer::Deadline() const
+{
+    return Clock::now() + std::chrono::milliseconds(m_timeoutMs);
+}
+
+bool CUciPlayer::Exited()
+{
+    // Not reaped: while the leader is a zombie its pid, the group's id, is not reused.
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == m_pid;
 }
 
 void CUciPlayer::End()
@@ -40,8 +112,14 @@ void CUciPlayer::End()
         ::close(m_fd);
     m_fd = -1;
     if (m_pid > 0) {
+        // The whole group: a child it left behind may hold the socket open.
+        ::kill(-m_pid, SIGTERM);
+        for (int i = 0; i < 20 && !Exited(); ++i)
+            ::usleep(10000);
         ::kill(-m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ForgetGroup(m_pid);
     }
     m_pid = -1;
     m_buffer.clear();
@@ -63,21 +141,36 @@ bool CUciPlayer::Start(std::string& error)
         return false;
     }
     if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
+        // Only async-signal-safe calls between fork and exec. The program
+        // gets the default signals, whatever the runner was started with,
+        // so that SIGTERM and a closed socket end it.
         ::setpgid(0, 0);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(fds[1], STDIN_FILENO);
         ::dup2(fds[1], STDOUT_FILENO);
         ::execv("/bin/sh", const_cast<char* const*>(argv));
         ::_exit(127);
     }
+    // Here as well as in the child, so that the group exists before any kill.
     ::setpgid(pid, pid);
+    RememberGroup(pid);
     ::close(fds[1]);
+    ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    // What it has not read is bounded the same on every system, far above
+    // what an engine that reads leaves unread.
+    const int unread = 32 * 1024;
+    ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &unread, sizeof unread);
     m_fd = fds[0];
     m_pid = pid;
     m_buffer.clear();
     m_hasRulesOption = false;
     std::string line;
-    if (!Send("uci") || !AwaitLine("uciok", line, error)) {
+    const Clock::time_point deadline = Deadline();
+    if (!Send("uci", deadline, error) || !AwaitLine("uciok", line, deadline, error)) {
         error = "no uciok: " + error;
         End();
         return false;
@@ -85,26 +178,56 @@ bool CUciPlayer::Start(std::string& error)
     return true;
 }
 
-bool CUciPlayer::Send(const std::string& line)
+bool CUciPlayer::Send(const std::string& line, Clock::time_point deadline, std::string& error)
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        error = "not running";
         return false;
+    }
     const std::string text = line + '\n';
     std::size_t sent = 0;
     while (sent < text.size()) {
-        const ssize_t n = ::send(m_fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            error = "the program ended";
             return false;
-        sent += static_cast<std::size_t>(n);
+        }
+        const int left = MsUntil(deadline);
+        if (left == 0) {
+            error = "took no input for " + std::to_string(m_timeoutMs) + " ms";
+            return false;
+        }
+        // Its output is read meanwhile: a program may be waiting for us to read.
+        pollfd p{m_fd, static_cast<short>(POLLOUT | (m_buffer.size() < MaxBuffered ? POLLIN : 0)), 0};
+        if (::poll(&p, 1, left) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) && !(p.revents & POLLOUT)
+            && m_buffer.size() < MaxBuffered && !Receive(error))
+            return false;
     }
     return true;
 }
 
-bool CUciPlayer::AwaitLine(const std::string& word, std::string& line, std::string& error)
+bool CUciPlayer::Receive(std::string& error)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeoutMs);
+    char chunk[4096];
+    const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    if (n <= 0) {
+        error = "the program ended";
+        return false;
+    }
+    m_buffer.append(chunk, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool CUciPlayer::AwaitLine(const std::string& word, std::string& line, Clock::time_point deadline, std::string& error)
+{
     while (true) {
         std::size_t eol;
         while ((eol = m_buffer.find('\n')) != std::string::npos) {
@@ -120,34 +243,22 @@ bool CUciPlayer::AwaitLine(const std::string& word, std::string& line, std::stri
                     || line[start + word.size()] == '\t'))
                 return true;
         }
+        if (m_buffer.size() > MaxBuffered) {
+            error = "a line longer than 1 MiB";
+            return false;
+        }
         if (m_fd < 0) {
             error = "not running";
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        const int left = MsUntil(deadline);
+        if (left == 0) {
             error = "silent for " + std::to_string(m_timeoutMs) + " ms";
             return false;
         }
         pollfd p{m_fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            continue;
-        char chunk[4096];
-        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = "the program ended";
+        if (::poll(&p, 1, left) > 0 && !Receive(error))
             return false;
-        }
-        m_buffer.append(chunk, static_cast<std::size_t>(n));
-        if (m_buffer.size() > (1u << 20)) {
-            error = "a line longer than 1 MiB";
-            return false;
-        }
     }
 }
 
@@ -156,10 +267,12 @@ bool CUciPlayer::NewGame(RuleSet rules, std::uint32_t /*seed*/, std::string& err
     if (m_pid <= 0 && !Start(error))
         return false;
     std::string line;
+    const Clock::time_point deadline = Deadline();
     // Only an engine that offers a choice of rules is told which.
-    if (m_hasRulesOption)
-        Send("setoption name Rules value " + std::string(RuleSetName(rules)));
-    if (!Send("ucinewgame") || !Send("isready") || !AwaitLine("readyok", line, error)) {
+    bool ok = !m_hasRulesOption || Send("setoption name Rules value " + std::string(RuleSetName(rules)), deadline, error);
+    ok = ok && Send("ucinewgame", deadline, error) && Send("isready", deadline, error)
+        && AwaitLine("readyok", line, deadline, error);
+    if (!ok) {
         error = "no readyok: " + error;
         End();
         return false;
@@ -176,7 +289,9 @@ PlayerAnswer CUciPlayer::Play(const ProtocolPosition& position)
     else if (m_budget.nodes > 0)
         go += " nodes " + std::to_string(m_budget.nodes);
     std::string line;
-    if (!Send(PositionCommand(position)) || !Send(go) || !AwaitLine("bestmove", line, answer.error)) {
+    const Clock::time_point deadline = Deadline();
+    if (!Send(PositionCommand(position), deadline, answer.error) || !Send(go, deadline, answer.error)
+        || !AwaitLine("bestmove", line, deadline, answer.error)) {
         if (answer.error.empty())
             answer.error = "the program ended";
         End();
@@ -190,6 +305,8 @@ PlayerAnswer CUciPlayer::Play(const ProtocolPosition& position)
         return answer;
     }
     const std::size_t to = line.find_first_of(" \t", from);
-    answer.text = line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    const std::string word = line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    answer.notText = !IsUtf8(word);
+    answer.text = answer.notText ? PrintableText(word) : word;
     return answer;
 }

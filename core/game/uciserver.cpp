@@ -1,6 +1,8 @@
 // The protocol loop of our engines.
 #include "uciserver.h"
 
+#include "outsidetext.h"
+
 #include "../search/chancesearch.h"
 #include "../search/enginefactory.h"
 
@@ -35,6 +37,8 @@ std::string Joined(const std::vector<std::string_view>& words, std::size_t from,
 
 constexpr int DefaultMoveTimeMs = 1000;
 
+// The length of the well-formed UTF-8 sequence at text[i] (its code point in
+// cp), 0 when there is none.
 }  // namespace
 
 CUciServer::CUciServer(std::function<void(const std::string&)> write, UciServerLimits limits)
@@ -51,29 +55,40 @@ void CUciServer::Write(const std::string& line)
     m_write(line);
 }
 
+void CUciServer::Error(const std::string& what)
+{
+    Write("info string error: " + PrintableText(what));
+}
+
 bool CUciServer::Searching()
 {
     {
-        // A search with a limit of its own is waited for; only an infinite
-        // one is still running after this.
+        // A search with a limit of its own, or one told to stop, is waited
+        // for; only an infinite one not stopped is still running after this.
         std::lock_guard lock(m_mutex);
-        if (!m_searching || m_infinite)
-            return m_searching;
+        if (m_searching && m_infinite && !m_stopRequested)
+            return true;
     }
     if (m_worker.joinable())
         m_worker.join();
     return false;
 }
 
+void CUciServer::StopSearch()
+{
+    // Only the feeding thread stops and starts searches, so a stop here is
+    // always for the search running now, begun or not.
+    std::lock_guard lock(m_mutex);
+    if (!m_searching)
+        return;
+    m_stopRequested = true;
+    m_thinker->Stop();
+    m_changed.notify_all();
+}
+
 void CUciServer::Finish()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopRequested = true;
-        if (m_searching && m_thinker)
-            m_thinker->Stop();
-        m_changed.notify_all();
-    }
+    StopSearch();
     if (m_worker.joinable())
         m_worker.join();
 }
@@ -89,6 +104,12 @@ void CUciServer::Drain()
         Finish();
     else if (m_worker.joinable())
         m_worker.join();
+}
+
+void CUciServer::WaitForSearchStart()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_searching || m_started; });
 }
 
 ThinkerSetup CUciServer::Setup() const
@@ -153,11 +174,7 @@ bool CUciServer::Handle(std::string_view line)
     } else if (command == "go") {
         Go(words);
     } else if (command == "stop") {
-        std::lock_guard lock(m_mutex);
-        m_stopRequested = true;
-        if (m_searching && m_thinker)
-            m_thinker->Stop();
-        m_changed.notify_all();
+        StopSearch();
     } else if (command == "setoption") {
         SetOption(words);
     } else if (command == "quit") {
@@ -242,10 +259,9 @@ void CUciServer::Go(const std::vector<std::string_view>& words)
 {
     if (Searching()) {
         Error("go during an infinite search");
+        Write("bestmove (none)");
         return;
     }
-    if (m_worker.joinable())
-        m_worker.join();
     ThinkLimits limits;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view key = words[i];
@@ -285,10 +301,19 @@ void CUciServer::Go(const std::vector<std::string_view>& words)
     {
         std::lock_guard lock(m_mutex);
         m_searching = true;
+        m_started = false;
         m_stopRequested = false;
         m_infinite = limits.infinite;
+        m_thinker->ClearStop();
     }
     m_worker = std::thread([this, limits, position = *m_position] {
+        if (m_startHook)
+            m_startHook();
+        {
+            std::lock_guard lock(m_mutex);
+            m_started = true;
+            m_changed.notify_all();
+        }
         const ThinkResult result = m_thinker->Think(position, limits, [this](const ThinkInfo& info) {
             std::string line = "info depth " + std::to_string(info.depth) + " score cp " + std::to_string(info.score)
                 + " nodes " + std::to_string(info.nodes) + " time " + std::to_string(info.ms);

@@ -6,11 +6,15 @@
 // writer is called from the feeding thread and the worker, never at once.
 //
 // A command that needs the engine (position, go, setoption, ucinewgame)
-// waits for a running search with a limit, and is refused during an
-// infinite one. Bad input (a malformed FEN or move, a pool that does not match, an illegal
-// move, a flip among the moves, a bad option value) gives one
-// "info string error: ..." line; a bad position is cleared, and "go" then
-// answers "bestmove (none)". Unknown commands are ignored.
+// waits for a running search that has a limit or was told to stop, and is
+// refused during an infinite one not yet stopped (a refused go answers
+// "bestmove (none)", so that every go gets one bestmove). A stop holds for
+// its search even when it comes before the worker has begun. Bad input (a
+// malformed FEN or move, a pool that does not match, an illegal move, a flip
+// among the moves, a bad option value) gives one "info string error: ..."
+// line, the input in it with what is not printable escaped; a bad position
+// is cleared, and "go" then answers "bestmove (none)". Unknown commands are
+// ignored.
 
 #include "thinker.h"
 
@@ -39,20 +43,27 @@ public:
 
     // One input line; false once "quit" has been handled.
     bool Handle(std::string_view line);
-    // Stops a running search (its bestmove is written) and joins the worker.
+    // Quit or the end of the input: stops a running search (its bestmove is
+    // written) and joins the worker.
     void Finish();
-    // The end of the input: a timed search runs to its end, an infinite one
-    // stops.
+    // Waits for the answer of a running search: one with a limit runs to its
+    // end, an infinite one is stopped.
     void Drain();
+    // For tests: returns once the search begun by the last go has reached
+    // its engine (at once when none runs); the hook runs on the worker just
+    // before that.
+    void WaitForSearchStart();
+    void SetStartHookForTest(std::function<void()> hook) { m_startHook = std::move(hook); }
 
 private:
     void Write(const std::string& line);
     void Go(const std::vector<std::string_view>& words);
     void SetOption(const std::vector<std::string_view>& words);
-    void Error(const std::string& what) { Write("info string error: " + what); }
-    // Waits for a running search that has a limit; true while an infinite
-    // one runs.
+    void Error(const std::string& what);
+    // Waits for a running search that has a limit or was stopped; true while
+    // an infinite one runs that was not.
     bool Searching();
+    void StopSearch();
     ThinkerSetup Setup() const;
     // m_thinker made afresh from the options; false, with an error line, when
     // they do not make one.
@@ -79,6 +90,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_searching = false;
-    bool m_stopRequested = false;
+    bool m_started = false;         // the worker has reached the engine
+    bool m_stopRequested = false;   // for the running search only
     bool m_infinite = false;
+    std::function<void()> m_startHook;
 };

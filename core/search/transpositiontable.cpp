@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -95,6 +96,10 @@ void CTranspositionTable::InitKeys()
 
 bool CTranspositionTable::ReadKeyFile()
 {
+    // Only a regular file: opening a FIFO there would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(KeyPath(), ec))
+        return false;
     std::FILE* f = std::fopen(KeyPath().c_str(), "rb");
     if (!f)
         return false;
@@ -148,7 +153,11 @@ void CTranspositionTable::GenerateKeys()
 
 void CTranspositionTable::WriteKeyFile() const
 {
-    // Where the file cannot be written the keys live in memory only.
+    // Where the file cannot be written the keys live in memory only; what
+    // stands there and is not a file is left alone.
+    std::error_code ec;
+    if (std::filesystem::exists(KeyPath(), ec) && !std::filesystem::is_regular_file(KeyPath(), ec))
+        return;
     std::FILE* f = std::fopen(KeyPath().c_str(), "wb");
     if (!f)
         return;

@@ -1,6 +1,7 @@
 // duvora-cli selfplay and play: whole games through the game controller,
 // their JSON lines, determinism, and refusal of bad input.
 
+#include "common/clirun.h"
 #include "game/gamerecord.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,37 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-CliRun RunGameCli(const std::string& args)
-{
-    static int counter = 0;
-    const fs::path errFile = fs::temp_directory_path()
-        / ("duvora-game-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".err");
-    const std::string command = std::string(DUVORA_CLI_PATH) + " " + args + " 2>" + errFile.string();
-    CliRun r;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::string out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        r.lines.push_back(line);
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    fs::remove(errFile);
-    return r;
-}
+CliRun RunGameCli(const std::string& args) { return RunCli(args); }
 
 // The lines with the wall-clock fields taken out.
 std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines)
@@ -271,6 +244,45 @@ TEST_F(GameCommands, BadInputIsRefused)
 
 namespace {
 
+// The protocol program given its whole input at once: a stop read before the
+// search begins, quit, and the end of the input during a search each end it
+// with one legal answer, and the program ends (killed after 5 s: a hang).
+TEST_F(GameCommands, UciEndsItsSearchOnStopQuitAndTheEndOfItsInput)
+{
+    const std::string minimax = "setoption name Engine value minimax\nsetoption name Level value 2\n";
+    const std::string opening = "position fen 1XXXXXXX/XXXXXXXX/XXXXXXXX/XXXXXXXR b G1A2E2R1H2C2S5g1a2e2r2h2c2s4 0 1\n";
+    const std::string ending = "position fen G1r3X1/8/2Xc4/s6S b A1h1 12 40\n";
+    const std::string inputs[] = {
+        opening + "go infinite\nstop\nquit\n",
+        minimax + ending + "go movetime 10\nstop\nquit\n",
+        minimax + ending + "go movetime 8000\nstop\nquit\n",
+        opening + "go movetime 60000\nquit\n",
+        minimax + ending + "go depth 10\nquit\n",
+        opening + "go movetime 60000\n",
+        minimax + ending + "go depth 10\n",
+    };
+    int n = 0;
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const fs::path in = m_dir / ("uci-" + std::to_string(n++) + ".txt");
+        std::ofstream(in, std::ios::binary) << input;
+        const std::string command = "timeout -s KILL 5 " + std::string(DUVORA_CLI_PATH) + " uci < " + in.string();
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 4096> buf;
+        std::size_t got;
+        while ((got = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+            out.append(buf.data(), got);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not ended within 5 s";
+        const std::regex bestmove("(^|\n)bestmove [a-h][0-3][a-h][0-3]\n");
+        EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), bestmove), std::sregex_iterator()), 1)
+            << out;
+        EXPECT_EQ(out.find("bestmove", out.find("bestmove") + 1), std::string::npos) << out;
+    }
+}
+
 // Our program over the protocol against our engine in the runner, two jobs
 // side by side: every game ends without a bad answer, the summary adds up.
 TEST_F(GameCommands, MatchPlaysOurProgramOverTheProtocol)
@@ -298,6 +310,34 @@ TEST_F(GameCommands, MatchPlaysOurProgramOverTheProtocol)
     EXPECT_LE(summary["score_low"].get<double>(), summary["score"].get<double>());
     EXPECT_GE(summary["score_high"].get<double>(), summary["score"].get<double>());
     EXPECT_NE(r.err.find("games 4/4"), std::string::npos);
+}
+
+// Games --save cannot write are named on stderr and counted in the summary,
+// and the run fails; the games it could write are there. A folder stands
+// where two of the files go (root writes anywhere else), and a --save folder
+// under a regular file cannot be made at all.
+TEST_F(GameCommands, MatchSaveFailuresAreCountedAndFailTheRun)
+{
+    const fs::path games = m_dir / "games";
+    fs::create_directories(games / "game-0002.dvg" / "inside");
+    fs::create_directories(games / "game-0003.dvg");
+    const CliRun r = RunGameCli("match --a combined/0 --b alphabeta/0 --games 4 --seed 4 --depth 1 --save "
+        + games.string());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u) << r.err;
+    EXPECT_EQ(json::parse(r.lines.back())["unsaved"], 2);
+    EXPECT_NE(r.err.find("game-0002.dvg: not a regular file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("game-0003.dvg: not a regular file"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(games / "game-0001.dvg"));
+    EXPECT_TRUE(fs::is_directory(games / "game-0002.dvg" / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(games / "game-0004.dvg"));
+
+    std::ofstream(m_dir / "plain") << "x";
+    const CliRun blocked = RunGameCli("match --a combined/0 --b alphabeta/0 --games 2 --seed 1 --depth 1 --save "
+        + (m_dir / "plain" / "games").string());
+    EXPECT_NE(blocked.exitCode, 0);
+    EXPECT_TRUE(blocked.lines.empty());
+    EXPECT_NE(blocked.err.find("--save"), std::string::npos) << blocked.err;
 }
 
 // The fit reads what match --save wrote; a broken game file is named, not
@@ -361,6 +401,135 @@ TEST_F(GameCommands, MatchRefusesBadOptions)
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
         ExpectBadInput(RunGameCli(args));
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two real pairs at a node budget: a chance: line that match takes, a line
+// per step on stderr, and a state that a rerun resumes from (done already:
+// the same line, no games). Without the state the same games give the same
+// values.
+TEST_F(GameCommands, SpsaTunesByRealGamesAndResumes)
+{
+    const std::string state = (m_dir / "spsa.state").string();
+    const std::string args = "spsa --params value.R,hang --iterations 2 --nodes 2000 --jobs 2 --seed 3 --rules tcga";
+    const CliRun r = RunGameCli(args + " --state " + state);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.err;
+    EXPECT_TRUE(std::regex_match(r.lines[0], std::regex("chance:value\\.R=\\d+:hang=\\d+"))) << r.lines[0];
+    EXPECT_NE(r.err.find("step 2  pairs 2/2  games 4"), std::string::npos) << r.err;
+    EXPECT_NE(ReadAll(state).find("pairs 2\n"), std::string::npos);
+
+    const CliRun again = RunGameCli(args + " --state " + state);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.lines, r.lines);
+    EXPECT_NE(again.err.find("resuming"), std::string::npos) << again.err;
+    EXPECT_EQ(again.err.find("step"), std::string::npos) << again.err;
+
+    EXPECT_EQ(RunGameCli(args).lines, r.lines);
+    const CliRun check = RunGameCli("match --a \"" + r.lines[0] + "\" --b chance --games 2 --seed 1 --nodes 200 "
+        "--max-plies 8 --rules tcga");
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+}
+
+// A run killed after some steps and rerun with the same --state ends with
+// the values of a run never stopped (node budgets make the games the same).
+TEST_F(GameCommands, SpsaKilledAndRerunEndsAsAnUnbrokenRun)
+{
+    const std::string args = "spsa --params value.R,hang --iterations 8 --nodes 2000 --jobs 2 --seed 5";
+    const CliRun whole = RunGameCli(args);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    ASSERT_EQ(whole.lines.size(), 1u);
+
+    const fs::path state = m_dir / "killed.state", pidFile = m_dir / "pid";
+    ASSERT_EQ(std::system((std::string(DUVORA_CLI_PATH) + " " + args + " --state " + state.string()
+        + " >/dev/null 2>&1 & echo $! >" + pidFile.string()).c_str()), 0);
+    const pid_t pid = std::stoi(ReadAll(pidFile));
+    // Killed once two pairs are saved, before the last.
+    std::string saved;
+    for (int wait = 0; wait < 3000 && saved.find("pairs 2\n") == std::string::npos; ++wait) {
+        ::usleep(10000);
+        saved = ReadAll(state);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    saved = ReadAll(state);
+    EXPECT_EQ(saved.find("pairs 8\n"), std::string::npos) << "finished before the kill";
+
+    const CliRun rerun = RunGameCli(args + " --state " + state.string());
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err;
+    EXPECT_NE(rerun.err.find("resuming"), std::string::npos) << rerun.err;
+    EXPECT_EQ(rerun.lines, whole.lines);
+}
+
+// Bad options, and state files that are broken or belong to another run:
+// refused before any game, and the file is left as it was.
+TEST_F(GameCommands, SpsaRefusesBadOptionsAndStates)
+{
+    const std::string ok = "spsa --params value.R --iterations 2 --nodes 100";
+    const std::string cases[] = {
+        "spsa --iterations 2 --nodes 100",
+        "spsa --params value.R --nodes 100",
+        "spsa --params value.Q --iterations 2 --nodes 100",
+        "spsa --params value.R, --iterations 2 --nodes 100",
+        "spsa --params value.R,value.R --iterations 2 --nodes 100",
+        "spsa --params search.endings --iterations 2 --nodes 100",
+        "spsa --params Threads --iterations 2 --nodes 100",
+        ok + " --iterations 0",
+        "spsa --params value.R --iterations 2",
+        ok + " --movetime 10",
+        ok + " --jobs 0",
+        ok + " --rules chess",
+        ok + " --a-scale 0",
+        ok + " --c-scale -1",
+        ok + " --A -5",
+        ok + " --seed -1",
+        ok + " --state " + m_dir.string(),
+        ok + " --state " + (m_dir / "nosuch" / "s.state").string(),
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        ExpectBadInput(RunGameCli(args));
+    }
+
+    const fs::path state = m_dir / "s.state";
+    const CliRun made = RunGameCli("spsa --params value.R,hang --iterations 2 --nodes 200 --jobs 2 --max-plies 8"
+        " --state " + state.string());
+    // --max-plies is no option of spsa: nothing written.
+    ExpectBadInput(made);
+    EXPECT_FALSE(fs::exists(state));
+    const std::string good = "duvora-spsa 1\nrules duvora\nparams value.R,hang\niterations 4\nseed 1\nmovetime 0\n"
+        "nodes 200\njobs 2\na-scale 1\nc-scale 1\nA -1\npairs 1\nsteps 1\ngames 1 0 1\n"
+        "theta value.R 1370.5\ntheta hang 117\n";
+    const std::string run = "spsa --params value.R,hang --iterations 4 --nodes 200 --jobs 2 --state " + state.string();
+    const std::pair<std::string, const char*> states[] = {
+        {"garbage\n", "not a tuning state"},
+        {good.substr(0, 60), "missing field"},
+        {std::regex_replace(good, std::regex("theta hang"), "theta hung"), "theta names 'hung'"},
+        {std::regex_replace(good, std::regex("hang"), "hung"), "'hung' is no parameter"},
+        {std::regex_replace(good, std::regex("1370.5"), "2222"), "outside 0..2000"},
+        {std::regex_replace(good, std::regex("seed 1"), "seed 2"), "--seed 2, not 1"},
+        {std::regex_replace(good, std::regex("iterations 4"), "iterations 5"), "--iterations 5, not 4"},
+        {std::regex_replace(std::regex_replace(good, std::regex("rules duvora"), "rules tcga"), std::regex("1370.5"), "300"),
+            "--rules tcga, not duvora"},
+    };
+    for (const auto& [text, expected] : states) {
+        SCOPED_TRACE(text);
+        std::ofstream(state, std::ios::trunc) << text;
+        const CliRun r = RunGameCli(run);
+        ExpectBadInput(r);
+        EXPECT_NE(r.err.find(state.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+        EXPECT_EQ(ReadAll(state), text);
     }
 }
 

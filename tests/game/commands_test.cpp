@@ -5,6 +5,7 @@
 #include "controllerkit.h"
 
 #include "game/gamerecord.h"
+#include "game/safefile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -678,6 +679,38 @@ TEST_F(RecordTest, FailedSaveWarnsAndKeepsTheOldFile)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "old");
+}
+
+// A write that fails after the file was opened (a full disk at write, flush
+// or rename) warns like one that cannot open, and the old file, record or
+// game file, is left byte for byte.
+TEST_F(RecordTest, AWriteFailingAtAnyStepWarnsAndKeepsTheOldFile)
+{
+    StartOn(MakeBoard({{3, 1, 12}, {5, 3, 4}}), White, HumanVsHuman);
+    HumanMove(3, 1, 3, 2);
+    const std::string old = "old\n\x00\xff bytes";
+    for (const char* name : {"kept.cm", "kept.dvg"}) {
+        for (const WriteStep step : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+            SCOPED_TRACE(std::string(name) + " step " + std::to_string(static_cast<int>(step)));
+            const fs::path file = m_dir / name;
+            std::ofstream(file, std::ios::binary) << old;
+            m_view.m_messages.clear();
+            m_view.m_saveChoices = {file};
+            {
+                const CInjectedWriteFault fault(step);
+                m_game->OnSaveRecord();
+            }
+            ASSERT_EQ(m_view.m_messages.size(), 1u);
+            EXPECT_EQ(m_view.m_messages[0].text, "打开文件出错");
+            EXPECT_EQ(m_view.m_messages[0].icon, MessageIcon::Warning);
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_EQ(text.str(), old);
+            EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+            fs::remove(file);
+        }
+    }
 }
 
 } // namespace

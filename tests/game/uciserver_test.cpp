@@ -1,14 +1,22 @@
 // The engine protocol server: its handshake and options, bad input answered
-// with one error line while it keeps serving, and the search commands.
+// with one error line while it keeps serving, and the search commands, also
+// as a program gets them: at once, with stop, quit or the end of the input
+// coming before or during a search.
 
 #include "game/publicposition.h"
 #include "game/uciserver.h"
 #include "search/chanceeval.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -189,6 +197,297 @@ TEST_F(UciServer, HashSizesTheDefaultChanceEngineAndIsIgnoredByTheSevenWithANote
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("info string ", 0), 0u);
     EXPECT_EQ(lines[0].find("error"), std::string::npos);
+}
+
+// The server fed on a thread of its own, as the program reads its input. A
+// test waits at most 5 s for what it expects, so that a hang fails it; the
+// thread then keeps what it shares alive and is left behind.
+class CFedServer {
+public:
+    // A line the feeder does not send: it waits until the search has begun.
+    static constexpr const char* WaitStart = "\x01wait";
+
+    // hold: the worker of each search waits until Release.
+    explicit CFedServer(bool hold = false)
+    {
+        std::thread([pipe = m_pipe, hold] {
+            CUciServer server([pipe](const std::string& line) {
+                std::lock_guard lock(pipe->mutex);
+                pipe->output.push_back(line);
+                pipe->changed.notify_all();
+            });
+            if (hold)
+                server.SetStartHookForTest([pipe] {
+                    std::unique_lock lock(pipe->mutex);
+                    pipe->changed.wait(lock, [&] { return pipe->released; });
+                });
+            for (;;) {
+                std::string line;
+                {
+                    std::unique_lock lock(pipe->mutex);
+                    pipe->changed.wait(lock, [&] { return !pipe->input.empty() || pipe->eof; });
+                    if (pipe->input.empty())
+                        break;
+                    line = std::move(pipe->input.front());
+                    pipe->input.pop_front();
+                }
+                bool more = true;
+                if (line == WaitStart)
+                    server.WaitForSearchStart();
+                else
+                    more = server.Handle(line);
+                std::lock_guard lock(pipe->mutex);
+                ++pipe->handled;
+                pipe->changed.notify_all();
+                if (!more)
+                    break;
+            }
+            server.Finish();   // what the program does at the end of its input
+            std::lock_guard lock(pipe->mutex);
+            pipe->ended = true;
+            pipe->changed.notify_all();
+        }).detach();
+    }
+    ~CFedServer()
+    {
+        Close();
+        Release();
+        WaitUntil([](const Pipe& p) { return p.ended; });
+    }
+    CFedServer(const CFedServer&) = delete;
+    CFedServer& operator=(const CFedServer&) = delete;
+
+    void Send(const std::vector<std::string>& lines)
+    {
+        std::lock_guard lock(m_pipe->mutex);
+        m_pipe->input.insert(m_pipe->input.end(), lines.begin(), lines.end());
+        m_pipe->changed.notify_all();
+    }
+    // The end of the input.
+    void Close() { Set(&Pipe::eof); }
+    void Release() { Set(&Pipe::released); }
+
+    bool Ended() { return WaitUntil([](const Pipe& p) { return p.ended; }); }
+    // Waits until n lines were handled, or n lines starting with start were
+    // written.
+    bool Handled(int n) { return WaitUntil([n](const Pipe& p) { return p.handled >= n; }); }
+    bool Written(const std::string& start, int n = 1)
+    {
+        return WaitUntil([&](const Pipe& p) { return Count(p.output, start) >= n; });
+    }
+    std::vector<std::string> Output()
+    {
+        std::lock_guard lock(m_pipe->mutex);
+        return m_pipe->output;
+    }
+    static int Count(const std::vector<std::string>& lines, const std::string& start)
+    {
+        int n = 0;
+        for (const std::string& l : lines)
+            n += l.rfind(start, 0) == 0;
+        return n;
+    }
+
+private:
+    struct Pipe {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::string> input;
+        std::vector<std::string> output;
+        int handled = 0;
+        bool eof = false;
+        bool released = false;
+        bool ended = false;
+    };
+
+    template <typename Done>
+    bool WaitUntil(Done done)
+    {
+        std::unique_lock lock(m_pipe->mutex);
+        return m_pipe->changed.wait_for(lock, std::chrono::seconds(5), [&] { return done(*m_pipe); });
+    }
+    void Set(bool Pipe::*flag)
+    {
+        std::lock_guard lock(m_pipe->mutex);
+        (*m_pipe).*flag = true;
+        m_pipe->changed.notify_all();
+    }
+
+    std::shared_ptr<Pipe> m_pipe = std::make_shared<Pipe>();
+};
+
+// The last bestmove is a legal answer to the position command. (A search
+// that ends by itself may answer before a readyok that was asked for during
+// it, so it need not be the last line.)
+void ExpectLegalAnswer(const std::vector<std::string>& lines, const std::string& positionCommand)
+{
+    const auto found = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.rfind("bestmove ", 0) == 0;
+    });
+    ASSERT_NE(found, lines.rend()) << "no bestmove";
+    const std::string& last = *found;
+    const std::vector<std::string_view> words = ProtocolWords(positionCommand);
+    ProtocolPosition p;
+    std::string error;
+    ASSERT_TRUE(ParsePositionCommand(RuleSet::Duvora, {words.begin() + 1, words.end()}, p, error)) << error;
+    const auto action = ParseProtocolAction(std::string_view(last).substr(9));
+    ASSERT_TRUE(action) << last;
+    EXPECT_TRUE(IsLegalAction(RuleSet::Duvora, p.current, *action)) << last << " after " << positionCommand;
+}
+
+// The chance engine, and one of the seven at its deepest level.
+struct EngineCase {
+    const char* name;
+    std::vector<std::string> options;
+};
+const EngineCase Engines[] = {
+    {"chance", {}},
+    {"minimax", {"setoption name Engine value minimax", "setoption name Level value 2"}},
+};
+const std::string Opening = "position fen 1XXXXXXX/XXXXXXXX/XXXXXXXX/XXXXXXXR b G1A2E2R1H2C2S5g1a2e2r2h2c2s4 0 1";
+const std::string Ending = "position fen G1r3X1/8/2Xc4/s6S b A1h1 12 40";
+
+// A stop read before the search begins still ends it with a legal answer,
+// and quit then ends the server: sent at once, and with the worker held
+// until the stop has been read.
+TEST(UciServerRaces, AStopBeforeTheSearchBeginsEndsIt)
+{
+    for (const EngineCase& engine : Engines)
+        for (const std::string& position : {Opening, Ending})
+            for (const char* go : {"go infinite", "go movetime 10", "go movetime 8000"})
+                for (const bool hold : {false, true}) {
+                    SCOPED_TRACE(std::string(engine.name) + ", " + position + ", " + go + (hold ? ", held" : ""));
+                    CFedServer fed(hold);
+                    fed.Send(engine.options);
+                    fed.Send({position, go, "stop"});
+                    if (hold) {
+                        ASSERT_TRUE(fed.Handled(static_cast<int>(engine.options.size()) + 3));
+                        fed.Release();
+                    }
+                    fed.Send({"quit"});
+                    ASSERT_TRUE(fed.Ended()) << "no end after quit";
+                    const auto lines = fed.Output();
+                    EXPECT_EQ(CFedServer::Count(lines, "bestmove"), 1);
+                    ExpectLegalAnswer(lines, position);
+                }
+}
+
+// A search with a thinking time answers by itself; quit, the end of the input
+// and stop end a running search, and isready is answered meanwhile.
+TEST(UciServerRaces, QuitEndOfInputAndIsreadyDuringASearch)
+{
+    enum class Then { Quit, EndOfInput, IsreadyThenStop, Nothing };
+    for (const EngineCase& engine : Engines)
+        for (const char* go : {"go infinite", "go movetime 8000", "go movetime 10"})
+            for (const Then then : {Then::Quit, Then::EndOfInput, Then::IsreadyThenStop, Then::Nothing}) {
+                const bool timed = std::string(go) == "go movetime 10";
+                if ((then == Then::Nothing) != timed)
+                    continue;
+                SCOPED_TRACE(std::string(engine.name) + ", " + go + ", case " + std::to_string(static_cast<int>(then)));
+                CFedServer fed;
+                fed.Send(engine.options);
+                fed.Send({Opening, go, CFedServer::WaitStart});
+                switch (then) {
+                case Then::Quit:
+                    fed.Send({"quit"});
+                    EXPECT_TRUE(fed.Ended()) << "no end after quit";
+                    break;
+                case Then::EndOfInput:
+                    fed.Close();
+                    EXPECT_TRUE(fed.Ended()) << "no end at the end of the input";
+                    break;
+                case Then::IsreadyThenStop:
+                    fed.Send({"isready"});
+                    ASSERT_TRUE(fed.Written("readyok")) << "isready unanswered";
+                    fed.Send({"stop"});
+                    break;
+                case Then::Nothing:
+                    break;
+                }
+                ASSERT_TRUE(fed.Written("bestmove")) << "no bestmove";
+                const auto lines = fed.Output();
+                EXPECT_EQ(CFedServer::Count(lines, "bestmove"), 1);
+                ExpectLegalAnswer(lines, Opening);
+            }
+}
+
+// After a stop the next commands wait for that search's answer and are
+// obeyed in order; only while an infinite search has not been stopped are
+// they refused, and a refused go still answers.
+TEST(UciServerRaces, CommandsAfterAStopAreObeyedInOrder)
+{
+    const std::string lone = "position fen G7/8/8/7g r - 0 1";
+    const std::vector<std::string> following[] = {
+        {lone, "go depth 1"},
+        {"setoption name Level value 0", lone, "go depth 1"},
+        {"ucinewgame", lone, "go depth 1"},
+    };
+    for (const EngineCase& engine : Engines)
+        for (const auto& next : following)
+            for (const bool begun : {false, true}) {
+                SCOPED_TRACE(std::string(engine.name) + ", " + *next.begin() + (begun ? ", after it began" : ""));
+                CFedServer fed;
+                fed.Send(engine.options);
+                fed.Send({Opening, "go infinite"});
+                if (begun)
+                    fed.Send({CFedServer::WaitStart});
+                fed.Send({"stop"});
+                fed.Send(next);
+                ASSERT_TRUE(fed.Written("bestmove", 2)) << "no second bestmove";
+                const auto lines = fed.Output();
+                EXPECT_EQ(CFedServer::Count(lines, "info string error"), 0);
+                const std::string move = lines.back().substr(9);
+                EXPECT_TRUE(move == "a3a2" || move == "a3b3") << lines.back();
+            }
+
+    for (const EngineCase& engine : Engines) {
+        SCOPED_TRACE(engine.name);
+        CFedServer fed;
+        fed.Send(engine.options);
+        fed.Send({Opening, "go infinite", lone, "go depth 1", "setoption name Level value 0", "ucinewgame"});
+        ASSERT_TRUE(fed.Written("bestmove")) << "the refused go did not answer";
+        ASSERT_TRUE(fed.Written("info string error: ucinewgame during an infinite search"));
+        auto lines = fed.Output();
+        for (const char* command : {"position", "go", "setoption", "ucinewgame"})
+            EXPECT_EQ(CFedServer::Count(lines, std::string("info string error: ") + command + " during an infinite search"), 1)
+                << command;
+        // Its info lines may come at any time; its bestmove only after stop.
+        EXPECT_EQ(CFedServer::Count(lines, "bestmove"), 1) << "the search answered before stop";
+        EXPECT_EQ(CFedServer::Count(lines, "bestmove (none)"), 1);
+        // The search still runs on the first position.
+        fed.Send({"stop"});
+        ASSERT_TRUE(fed.Written("bestmove", 2));
+        lines = fed.Output();
+        ExpectLegalAnswer(lines, Opening);
+    }
+}
+
+// Error lines give the input back with what is not printable escaped.
+TEST_F(UciServer, ErrorLinesEscapeWhatIsNotPrintable)
+{
+    const struct {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},   // terminal escapes
+        {"\xff\xfe\xc3", "\\xff\\xfe\\xc3"},                            // invalid UTF-8
+        {"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},           // overlong, a surrogate
+        {"\xc2\x9b" "31m\x7f", "\\xc2\\x9b31m\\x7f"},                   // C1 introducer, DEL
+        {"caf\xc3\xa9 \xe8\xbb\x8a \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe8\xbb\x8a \xf0\x9f\x98\x80"},   // stays
+    };
+    for (const auto& c : cases) {
+        const auto lines = Send({("setoption name Engine value " + c.value).c_str()});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "info string error: bad value '" + c.shown + "' for option Engine");
+    }
+    // A NUL, which a C string cannot carry.
+    m_server.Handle(std::string("setoption name Engine value a\0b", 31));
+    const auto lines = Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "info string error: bad value 'a\\x00b' for option Engine");
+    const auto position = Send({"position fen \x1b[31mX7/8/8 r - 0 1"});
+    ASSERT_EQ(position.size(), 1u);
+    EXPECT_EQ(position[0].find('\x1b'), std::string::npos) << position[0];
 }
 
 }  // namespace

@@ -7,7 +7,14 @@
 #include "search/enginefactory.h"
 #include "search/transpositiontable.h"
 
+#include <chrono>
 #include <cstring>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -176,6 +183,41 @@ TEST_F(KeyFileTest, UnwritableFolderKeepsKeysInMemory)
                 anyKey |= k != 0;
     EXPECT_TRUE(anyKey);
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
+}
+
+// Something other than a file at the path (a FIFO would block the start
+// until a writer came; a folder) is neither read nor replaced.
+TEST_F(KeyFileTest, APathThatIsNoFileIsLeftAlone)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        fs::remove_all(m_path);
+        if (fifo) {
+            if (::mkfifo(m_path.c_str(), 0600) != 0)
+                GTEST_SKIP() << "no FIFO can be made here";
+        } else {
+            fs::create_directory(m_path);
+        }
+        // In a child, so that a table stuck on the path is killed, not waited for.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CTranspositionTable table;
+            ::_exit(0);
+        }
+        int status = 0;
+        pid_t reaped = 0;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool ended = reaped == child;
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        EXPECT_TRUE(ended) << "the table waited on the path";
+        EXPECT_EQ(fs::status(m_path).type(), fifo ? fs::file_type::fifo : fs::file_type::directory);
+    }
 }
 
 class TableEngineTest : public SearchFixture {};

@@ -1,7 +1,8 @@
 // The game that survives a crash: the window keeps the game in progress in
 // a game file after every action and removes it when nothing is at stake;
-// at the next start the file is offered, restored or dropped; a broken file
-// and a file that cannot be written never reach the player.
+// at the next start the file is offered, restored or dropped; a file it
+// cannot read is kept aside and named, and a write that fails leaves the old
+// file and is said once in the status line.
 
 #include "autosave.h"
 #include "boardwidget.h"
@@ -9,11 +10,14 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
+#include "common/longgame.h"
 #include "game/movenotation.h"
+#include "game/safefile.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,6 +70,18 @@ std::string ReadAll(const QString& file)
     return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
 }
 
+const QString AutosaveFailed = QStringLiteral("对局无法自动保存");
+
+// A long two-player game with the draw rules off.
+GameFile LongTwoPlayerGame(std::size_t actions)
+{
+    GameFile file;
+    file.settings.mode = HumanVsHuman;
+    file.settings.drawRules = DrawRules{0, false};
+    file.log = LongGame(actions);
+    return file;
+}
+
 }  // namespace
 
 class CAutosaveTest : public QObject {
@@ -87,6 +103,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
         m_dlg->OfferUnfinishedGame(m_file.toStdString());
     }
+    QString Status() const { return m_dlg->findChild<QLabel*>(QString::number(StatusControl))->text(); }
+    QStringList FilesKept() const { return QDir(QFileInfo(m_file).path()).entryList(QDir::Files | QDir::Hidden); }
     void Click(int row, int col) { QTest::mouseClick(m_dlg->BoardWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(row, col)); }
     void MovePiece(int fromRow, int fromCol, int toRow, int toCol)
     {
@@ -109,12 +127,17 @@ private:
         QCOMPARE(Game().State().mode, int(HumanVsHuman));
     }
     // The file holds the game as the window shows it.
-    void VerifyKept()
+    void VerifyKept() { VerifyKeptBeside(QString()); }
+    void VerifyKeptBeside(const QString& other)
     {
         QTRY_VERIFY(QFile::exists(m_file));
         QTRY_COMPARE(ReadAll(m_file), FormatGameFile(Game().FileSettings(), Game().GameLog()));
         // Written beside and renamed: nothing else is left in the folder.
-        QCOMPARE(QDir(QFileInfo(m_file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("unfinished.dvg")});
+        QStringList expected{QStringLiteral("unfinished.dvg")};
+        if (!other.isEmpty())
+            expected.prepend(other);
+        expected.sort();
+        QCOMPARE(FilesKept(), expected);
     }
     // A game file of the given text where the window looks for its game.
     void WriteKept(const std::string& text)
@@ -134,7 +157,8 @@ private slots:
     void cleanup()
     {
         m_dlg.reset();
-        QFile::remove(m_file);
+        for (const QString& name : FilesKept())
+            QFile::remove(QFileInfo(m_file).dir().filePath(name));
     }
 
     // Kept after every action, in every state of the game; gone with the
@@ -203,7 +227,8 @@ private slots:
 
     // The next start offers what the file holds: yes brings the same board,
     // turn and move list back, still at stake; no drops it. Files that hold
-    // no unfinished game are dropped unasked.
+    // no action are dropped unasked; a file the game cannot read (broken, or
+    // from a later version) is renamed aside, byte for byte, and named.
     void theNextStartOffersTheUnfinishedGame_data()
     {
         QTest::addColumn<QString>("file");
@@ -211,6 +236,8 @@ private slots:
         QTest::newRow("kept game, yes") << "kept" << true;
         QTest::newRow("kept game, no") << "kept" << false;
         QTest::newRow("broken") << "broken" << true;
+        QTest::newRow("newer version") << "newer version" << true;
+        QTest::newRow("unknown header key") << "unknown key" << true;
         QTest::newRow("no action") << "no action" << true;
         QTest::newRow("empty") << "empty" << true;
     }
@@ -232,8 +259,15 @@ private slots:
         // The crash: the window goes without closing.
         m_dlg.reset();
 
+        std::string unreadable;
         if (file == QStringLiteral("broken"))
-            WriteKept(text.substr(0, text.size() - 3) + "z9\n");
+            unreadable = text.substr(0, text.size() - 3) + "z9\n";
+        else if (file == QStringLiteral("newer version"))
+            unreadable = "Duvora-Game: 2\n" + text.substr(text.find('\n') + 1);
+        else if (file == QStringLiteral("unknown key"))
+            unreadable = text.substr(0, text.find("\n\n")) + "\nClock: 5+3" + text.substr(text.find("\n\n"));
+        if (!unreadable.empty())
+            WriteKept(unreadable);
         else if (file == QStringLiteral("no action"))
             WriteKept(text.substr(0, text.find("\n\n", text.find("\n\n") + 2) + 2));
         else if (file == QStringLiteral("empty"))
@@ -248,6 +282,20 @@ private slots:
             keptWhileAsked = ReadAll(m_file) == text;
         };
         Start();
+        if (!unreadable.empty()) {
+            QCOMPARE(answer.m_asked, 1);
+            const QStringList files = FilesKept();
+            QCOMPARE(files.size(), 1);
+            QVERIFY2(files[0].startsWith(QStringLiteral("unfinished.dvg.unreadable-")), qPrintable(files[0]));
+            QCOMPARE(ReadAll(QFileInfo(m_file).dir().filePath(files[0])), unreadable);
+            QVERIFY(answer.m_texts[0].startsWith(QStringLiteral("上次未完成的棋局无法读取")));
+            QVERIFY(answer.m_texts[0].endsWith(files[0]));
+            QVERIFY(!Game().GameLog().HasPlayedActions());
+            // The new game is kept in the usual file, beside the one put aside.
+            Click(0, 0);
+            VerifyKeptBeside(files[0]);
+            return;
+        }
         QCOMPARE(answer.m_asked, offered ? 1 : 0);
         QCOMPARE(keptWhileAsked, offered);
         if (!offered || !yes) {
@@ -270,8 +318,9 @@ private slots:
         VerifyKept();
     }
 
-    // A file that cannot be written: no message, the game goes on.
-    void aFailedWriteDisturbsNothing()
+    // A file that cannot be written: no message box, the game goes on, and
+    // the status line says so once; the next turn's text covers it.
+    void aFailedWriteIsSaidOnceInTheStatusLine()
     {
         m_dlg = std::make_unique<CDuvoraDlg>(m_data);
         m_dlg->show();
@@ -282,14 +331,76 @@ private slots:
         m_dlg->OfferUnfinishedGame((blocker + QStringLiteral("/unfinished.dvg")).toStdString());
         ChooseTwoHumans();
         m_dlg->findChild<QPushButton*>(QStringLiteral("1016"))->click();
+        QTest::qWait(120);
+        QVERIFY(Status() != AutosaveFailed);
         CBoxAnswerer answer(QMessageBox::Ok);
-        for (int i = 0; i < 6; ++i) {
+        Click(0, 0);
+        QTRY_COMPARE(Status(), AutosaveFailed);
+        for (int i = 1; i < 6; ++i) {
             Click(i / 4, i % 4 * 2);
             QTest::qWait(120);
+            QVERIFY(Status() != AutosaveFailed);
         }
         QCOMPARE(answer.m_asked, 0);
         QCOMPARE(Game().GameLog().Entries().size(), std::size_t(6));
         QVERIFY(QFileInfo(blocker).isFile());
+    }
+
+    // A write failing at any step leaves the last good file byte for byte and
+    // nothing beside it, and is said in the status line; the next change
+    // that can be written is.
+    void aWriteFailingAtAnyStepKeepsTheLastGoodFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("open") << int(WriteStep::Open);
+        QTest::newRow("write") << int(WriteStep::Write);
+        QTest::newRow("flush") << int(WriteStep::Flush);
+        QTest::newRow("rename") << int(WriteStep::Rename);
+    }
+    void aWriteFailingAtAnyStepKeepsTheLastGoodFile()
+    {
+        QFETCH(int, step);
+        Start();
+        ChooseTwoHumans();
+        m_dlg->findChild<QPushButton*>(QStringLiteral("1016"))->click();
+        Click(0, 0);
+        Click(1, 2);
+        VerifyKept();
+        const std::string good = ReadAll(m_file);
+        {
+            const CInjectedWriteFault fault(static_cast<WriteStep>(step));
+            Click(2, 4);
+            QTRY_COMPARE(Status(), AutosaveFailed);
+            QTest::qWait(50);
+        }
+        QCOMPARE(ReadAll(m_file), good);
+        QCOMPARE(FilesKept(), QStringList{QStringLiteral("unfinished.dvg")});
+        Click(3, 6);
+        VerifyKept();
+        QVERIFY(Status() != AutosaveFailed);
+    }
+
+    // The writer takes no game its reader would refuse: one past the size a
+    // game file may have is not written (the last good file stays, and the
+    // status line says so); one at the limit is written and comes back whole.
+    void aGameTooLongToReadBackIsNotWritten()
+    {
+        const std::size_t base = FormatGameFile(LongTwoPlayerGame(0).settings, LongTwoPlayerGame(0).log).size();
+        const std::size_t fits = (MaxGameFileSize - base) / 6;   // "a1-b1\n" each
+        const GameFile longest = LongTwoPlayerGame(fits), tooLong = LongTwoPlayerGame(fits + 1);
+        QVERIFY(FormatGameFile(longest.settings, longest.log).size() <= MaxGameFileSize);
+        QVERIFY(FormatGameFile(tooLong.settings, tooLong.log).size() > MaxGameFileSize);
+
+        Start();
+        Game().OpenGameFile(longest, true);
+        VerifyKept();
+        QCOMPARE(CAutosave(m_file.toStdString()).Read()->log.Entries().size(), fits);
+
+        const std::string good = ReadAll(m_file);
+        Game().OpenGameFile(tooLong, true);
+        QTRY_COMPARE(Status(), AutosaveFailed);
+        QCOMPARE(ReadAll(m_file), good);
+        QCOMPARE(FilesKept(), QStringList{QStringLiteral("unfinished.dvg")});
     }
 };
 

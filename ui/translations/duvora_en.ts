@@ -189,6 +189,16 @@
         <source>是否继续上次未完成的棋局？</source>
         <translation>Continue the unfinished game?</translation>
     </message>
+    <message>
+        <source>上次未完成的棋局无法读取，文件保留在：
+%1</source>
+        <translation>The unfinished game from last time could not be read. The file was kept as:
+%1</translation>
+    </message>
+    <message>
+        <source>对局无法自动保存</source>
+        <translation>The game could not be saved automatically</translation>
+    </message>
 </context>
 <context>
     <name>CHelpDlg</name>
