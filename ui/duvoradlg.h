@@ -10,6 +10,9 @@
 // fireworks it is shown, a step a frame. The window can be resized:
 // the board takes the room, the controls below keep their size. Started by
 // the program, it keeps the game in progress against a crash (CAutosave).
+// Its definitions are split by job: duvoradlg.cpp (making, menus and
+// commands), duvoradlgpanel.cpp, duvoradlginput.cpp, duvoradlglanguage.cpp,
+// duvoradlgview.cpp (the view and its frames) and duvoradlgautosave.cpp.
 
 #include "animation.h"
 #include "boardpainter.h"
@@ -138,7 +141,11 @@ private:
     void NewGameCommand(void (CGameController::*handler)());
     // Runs a controller command unless the window is closing.
     template <typename F>
-    void Command(F&& f);
+    void Command(F&& f)
+    {
+        if (!m_closing && m_controller)
+            f();
+    }
 
     std::unique_ptr<CGameController> m_controller;
     std::unique_ptr<CBoardPointer> m_pointer;
