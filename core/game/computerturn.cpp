@@ -198,7 +198,7 @@ void CComputerPlayer::Finish(const ComputerSearchResult& found)
         report.cutBaseDepth = pass->baseDepth;
     }
 
-    m_game.SetText(StatsControl, StatsText(found.evals, found.t1 - found.t0));
+    m_game.SetText(ViewText::Stats, StatsText(found.evals, found.t1 - found.t0));
     m_turnMillis = static_cast<int>(found.t1 - found.t0);
     m_turnValue = found.best.value;
     // The chance engine's answer is played as it comes: no draw for it.
@@ -284,11 +284,8 @@ void CComputerPlayer::StartMove(const MoveRecord& move)
     // The human's lift cannot survive the computer moving or taking it.
     LiftState& lift = s.lift;
     if (lift.active
-        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow))) {
+        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow)))
         lift.active = false;
-        if (lift.col == move.toCol && lift.row == move.toRow)
-            s.board[move.toRow][move.toCol].cover = FaceUp;
-    }
 
     report.action = ComputerAction::Move;
     report.col = move.toCol;
@@ -363,7 +360,7 @@ void CComputerPlayer::AfterFlip(ComputerAction action, int value, const std::str
     m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();
     m_game.ApplyDepthRule();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 
     const StackEntry& flip = m_game.position->m_stack.Last();
     m_game.lastTurn.action = action;

@@ -92,7 +92,7 @@ private:
     void AfterFlip(ComputerAction action, int value, const std::string& analysis);
     // The computer's move starts: ring, log, sound, and the flight.
     void StartMove(const MoveRecord& move);
-    void ShowAnalysis(const std::string& text) { m_game.SetText(AnalysisControl, text + m_cutLine); }
+    void ShowAnalysis(const std::string& text) { m_game.SetText(ViewText::Analysis, text + m_cutLine); }
     void GiveTurnBack();
     // The value the log gives a flip: the search's, or with no move to
     // search the flip's own expectation.
