@@ -84,7 +84,7 @@ int RunPlay(const PlayOptions& options)
         }
         const ComputerTurnReport report = game.LastTurn();
         if (game.InFlight())
-            game.LandFlyingPiece();
+            game.OnMoveLanded();
         const char* action = ActionName(report.action);
         if (!action)
             break;   // neither a move nor a flip: nothing to report

@@ -113,7 +113,7 @@ int RunSelfplay(const SelfplayOptions& options)
             const auto start = std::chrono::steady_clock::now();
             game.OnSwapSides();
             if (game.InFlight())
-                game.LandFlyingPiece();
+                game.OnMoveLanded();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             ++plies;
             evals += game.LastTurn().evalsAfterSearch;

@@ -47,7 +47,7 @@ bool SameUpToLift(const Board& a, const Board& b)
         for (int c = 0; c < BoardCols; ++c) {
             const BoardCell& x = a[r][c];
             const BoardCell& y = b[r][c];
-            const auto norm = [](int cover) { return cover == Lifted ? FaceUp : cover; };
+            const auto norm = [](int cover) { return cover == FaceDown ? FaceDown : FaceUp; };
             if (x.piece != y.piece || norm(x.cover) != norm(y.cover))
                 return false;
         }

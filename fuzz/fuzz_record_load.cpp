@@ -74,7 +74,7 @@ struct Game {
         for (int r = 0; r < BoardRows; ++r)
             for (int c = 0; c < BoardCols; ++c)
                 if (controller.State().board[r][c].cover == FaceDown) {
-                    controller.OnBoardClick(10 + 80 * c + 40, 10 + 80 * r + 40);
+                    controller.OnBoardClick(SquarePos{c, r});
                     return;
                 }
     }
@@ -134,10 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const BoardCell& cell = game.State().board[r][c];
             const BoardCell& stored = expected.board[r][c];
             FUZZ_CHECK(cell.piece == stored.piece);
-            if (stored.cover != Lifted)
-                FUZZ_CHECK(cell.cover == stored.cover);
-            if (cell.piece != 0)
-                FUZZ_CHECK(cell.cover != Lifted);   // nothing is held in the hand after a load
+            // A stored cover 2 (a piece in the hand) comes face up.
+            FUZZ_CHECK(cell.cover == (stored.cover == 2 ? FaceUp : stored.cover));
         }
     FUZZ_CHECK(game.State().humanSide == expected.HumanSide());
     FUZZ_CHECK(game.State().humanToMove && game.State().dealOption == KeepBoardDeal && !game.State().lift.active);

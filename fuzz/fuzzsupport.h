@@ -61,7 +61,7 @@ inline bool BoardInRange(const Board& board)
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) {
             const BoardCell& cell = board[r][c];
-            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > Lifted)
+            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > FaceDown)
                 return false;
             if (cell.piece == 0 && cell.cover == FaceDown)
                 return false;
@@ -70,7 +70,7 @@ inline bool BoardInRange(const Board& board)
 }
 
 // The four lists hold exactly the board's pieces, by colour and cover
-// (Lifted counts as face up), as multisets.
+// (anything not face down is face up), as multisets.
 inline bool ListsMatchBoard(const Board& board, const CLList& blackDownList, const CLList& blackUpList,
                             const CLList& whiteDownList, const CLList& whiteUpList)
 {

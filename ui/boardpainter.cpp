@@ -120,16 +120,19 @@ void CBoardPainter::DrawSpark(QPainter& p, int x, int y, int colour) const
                SparkSize);
 }
 
-void CBoardPainter::DrawCells(QPainter& p, const Board& board, bool secondSet) const
+void CBoardPainter::DrawCells(QPainter& p, const Board& board, bool secondSet,
+                              std::optional<SquarePos> liftedFrom) const
 {
     for (int row = 0; row < BoardRows; ++row)
         for (int col = 0; col < BoardCols; ++col) {
+            if (liftedFrom == SquarePos{col, row})
+                continue;
             const BoardCell& cell = board[row][col];
             const int x = BoardOrigin + CellSize * col;
             const int y = BoardOrigin + CellSize * row;
             if (cell.cover == FaceDown)
                 DrawBack(p, x, y);
-            else if (cell.cover == FaceUp && cell.piece != 0)
+            else if (cell.piece != 0)
                 DrawPiece(p, cell.piece, x, y, secondSet);
         }
 }
@@ -219,7 +222,7 @@ QImage CBoardPainter::Compose(const BoardScene& scene) const
             DrawSpark(p, spark.x, spark.y, spark.colour);
         return surface;
     }
-    DrawCells(p, scene.board, scene.secondSet);
+    DrawCells(p, scene.board, scene.secondSet, scene.liftedFrom);
     DrawMarks(p, scene.marks, scene.board);
     if (scene.lifted)
         DrawPiece(p, scene.lifted->code, scene.lifted->x, scene.lifted->y, scene.secondSet);

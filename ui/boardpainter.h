@@ -8,7 +8,7 @@
 // where the sprite is opaque and a sprite black where the mask is white;
 // the drawn pictures keep that rule.
 
-#include "game/boardgeometry.h"
+#include "boardgeometry.h"
 #include "game/boardmarks.h"
 #include "rules/types.h"
 
@@ -40,7 +40,10 @@ struct BoardScene {
     bool secondSet = false;      // the "图像" check box
     bool celebrating = false;    // fireworks: only the board picture and sparks
     BoardMarks marks;            // drawn over the cells, under the moving pieces
+    // The lifted piece's picture, and the square it was lifted from, whose
+    // cell shows the board while the piece is in the hand.
     std::optional<PieceAt> lifted;
+    std::optional<SquarePos> liftedFrom;
     std::optional<PieceAt> flight;
     std::vector<SparkAt> sparks;
 };
@@ -76,7 +79,9 @@ public:
     static QImage NewSurface();
 
     void DrawBoard(QPainter& p) const;
-    void DrawCells(QPainter& p, const Board& board, bool secondSet) const;
+    // Every cell but the one a piece was lifted from.
+    void DrawCells(QPainter& p, const Board& board, bool secondSet,
+                   std::optional<SquarePos> liftedFrom = std::nullopt) const;
     void DrawPiece(QPainter& p, int code, int x, int y, bool secondSet) const;
     void DrawBack(QPainter& p, int x, int y) const;
     void DrawSpark(QPainter& p, int x, int y, int colour) const;

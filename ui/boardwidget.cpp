@@ -2,7 +2,7 @@
 
 #include "boardpainter.h"
 
-#include "game/boardgeometry.h"
+#include "boardgeometry.h"
 #include "uitext.h"
 
 #include <QFocusEvent>

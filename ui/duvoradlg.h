@@ -5,10 +5,16 @@
 // is made on the window thread; the worker's results arrive as queued
 // calls and are dropped once the window has begun to close. Frames are
 // composed outside paint events (a landing may show a message box), one
-// at a time, and reach the board widget whole. The window can be resized:
+// at a time, and reach the board widget whole. The window turns the
+// pointer's pixels into squares for the controller and flies the moves and
+// fireworks it is shown, a step a frame. The window can be resized:
 // the board takes the room, the controls below keep their size. Started by
 // the program, it keeps the game in progress against a crash (CAutosave).
+// Its definitions are split by job: duvoradlg.cpp (making, menus and
+// commands), duvoradlgpanel.cpp, duvoradlginput.cpp, duvoradlglanguage.cpp,
+// duvoradlgview.cpp (the view and its frames) and duvoradlgautosave.cpp.
 
+#include "animation.h"
 #include "boardpainter.h"
 #include "language.h"
 
@@ -24,6 +30,7 @@
 #include <memory>
 
 class CAutosave;
+class CBoardPointer;
 class CBoardWidget;
 class CHelpDlg;
 class CMoveListWindow;
@@ -35,6 +42,7 @@ class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
 class QMenuBar;
+class QPainter;
 class QTimer;
 
 class CDuvoraDlg : public QDialog, public CGameView {
@@ -47,6 +55,10 @@ public:
     CGameController& Controller() { return *m_controller; }
     const CGameController& Controller() const { return *m_controller; }
     CBoardWidget* BoardWidget() const { return m_board; }
+    // The pointer over the board, with the lifted picture's corner.
+    const CBoardPointer& Pointer() const { return *m_pointer; }
+    // The flight of the computer's piece as the board shows it.
+    const CFlight& Flight() const { return m_flight; }
     const CBoardPainter& Painter() const { return m_painter; }
     CSoundPlayer& Sound() const { return *m_sound; }
     QMenuBar* MenuBar() const { return m_menuBar; }
@@ -82,7 +94,7 @@ public:
     bool IsFramePending() const { return m_frameRequested; }
 
     // CGameView
-    void SetControlText(int controlId, const std::string& text) override;
+    void ShowText(ViewText where, const std::string& text) override;
     void SetTitle(const std::string& text) override;
     void PlaySoundFile(const std::filesystem::path& file) override;
     bool IsSoundChecked() const override;
@@ -92,6 +104,8 @@ public:
     std::optional<std::filesystem::path> ChooseSaveFile() override;
     void RunSettingsDialog(GameSettingsValues& settings) override;
     void Repaint() override;
+    void ShowMove(const ShownMove& move) override;
+    void ShowFireworks() override;
     void PostToWindowThread(std::function<void()> task) override;
 
 public slots:
@@ -115,6 +129,8 @@ private:
     void WatchMouse(QWidget* root);
     bool KeyOnBoard(QObject* watched, QKeyEvent* key);
     void RenderFrame();
+    // The cells, the marks and the lifted piece.
+    void DrawPosition(QPainter& p, bool secondSet) const;
     // Shows the board as it stands at once, without moving any animation
     // (before a message box waits over it).
     void ShowStillFrame();
@@ -127,9 +143,16 @@ private:
     void NewGameCommand(void (CGameController::*handler)());
     // Runs a controller command unless the window is closing.
     template <typename F>
-    void Command(F&& f);
+    void Command(F&& f)
+    {
+        if (!m_closing && m_controller)
+            f();
+    }
 
     std::unique_ptr<CGameController> m_controller;
+    std::unique_ptr<CBoardPointer> m_pointer;
+    CFlight m_flight;
+    CFireworks m_fireworks;
     std::unique_ptr<CAutosave> m_autosave;
     CBoardPainter m_painter;
     CSoundPlayer* m_sound = nullptr;

@@ -100,7 +100,7 @@ void CComputerPlayer::Finish(const TurnAnswer& answer)
         m_cutLine.insert(m_cutLine.begin(), '\n');
     }
 
-    m_game.SetText(StatsControl, StatsText(answer.evals, answer.t1 - answer.t0));
+    m_game.SetText(ViewText::Stats, StatsText(answer.evals, answer.t1 - answer.t0));
     m_turnMillis = static_cast<int>(answer.t1 - answer.t0);
 
     const MoveRecord& best = answer.best;
@@ -167,11 +167,8 @@ void CComputerPlayer::StartMove(const TurnAnswer& answer)
     // The human's lift cannot survive the computer moving or taking it.
     LiftState& lift = s.lift;
     if (lift.active
-        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow))) {
+        && ((lift.col == move.fromCol && lift.row == move.fromRow) || (lift.col == move.toCol && lift.row == move.toRow)))
         lift.active = false;
-        if (lift.col == move.toCol && lift.row == move.toRow)
-            s.board[move.toRow][move.toCol].cover = FaceUp;
-    }
 
     report.action = ComputerAction::Move;
     report.col = move.toCol;
@@ -232,7 +229,7 @@ void CComputerPlayer::AfterFlip(ComputerAction action, int value, const std::str
     m_game.drawWatch.Record(s.board, s.humanSide, true, m_game.drawRules);   // a flip is progress: never a draw
     m_game.ShowTurnText();
     m_game.ApplyDepthRule();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 
     const StackEntry& flip = m_game.position->m_stack.Last();
     m_game.lastTurn.action = action;

@@ -58,7 +58,7 @@ private:
     void AfterFlip(ComputerAction action, int value, const std::string& analysis);
     // The computer's move starts: ring, log, sound, and the flight.
     void StartMove(const TurnAnswer& answer);
-    void ShowAnalysis(const std::string& text) { m_game.SetText(AnalysisControl, text + m_cutLine); }
+    void ShowAnalysis(const std::string& text) { m_game.SetText(ViewText::Analysis, text + m_cutLine); }
     void GiveTurnBack();
 
     GameContext& m_game;

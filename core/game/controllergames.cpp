@@ -46,7 +46,7 @@ void CGameController::StartGame()
     m_game.evaluator->SetRules(s.rules);
     CreateEngine();
     s.celebrating = false;
-    m_game.fireworks.Stop();
+    m_game.burstsLeft = 0;
     m_game.flight.Cancel();
     s.sideUndecided = true;
     DealForNewGame(s, m_game.reseed, m_game.draw);
@@ -65,7 +65,7 @@ void CGameController::StartGame()
     SetDemoButton(DemoStart);
     m_demo.Stop();
     s.demoOn = false;
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 }
 
 void CGameController::StartGameOn(const Board& board, Side humanSide)
@@ -202,7 +202,7 @@ void CGameController::OpenGameFile(GameFile file, bool resumed)
     if (!resumed)
         m_game.log.MarkOpened();
     ShowStep(m_game.log.Entries().size());
-    m_game.SetText(StatsControl, Tr(GameFileApplied));
+    m_game.SetText(ViewText::Stats, Tr(GameFileApplied));
     GameState& s = m_game.state;
     if (resumed && !s.humanToMove && s.mode == HumanVsComputer) {
         s.computerThinking = true;

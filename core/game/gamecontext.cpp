@@ -68,5 +68,5 @@ void GameContext::ShowThinkingTime(std::uint32_t start, std::uint32_t& shownStep
     if (step == 0 || step == shownStep)
         return;
     shownStep = step;
-    SetText(StatsControl, gametext::ThinkingTimeText(static_cast<int>((ms + 500) / 1000), state.timeLimit));
+    SetText(ViewText::Stats, gametext::ThinkingTimeText(static_cast<int>((ms + 500) / 1000), state.timeLimit));
 }

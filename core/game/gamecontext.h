@@ -2,15 +2,14 @@
 // GameContext: the parts of one game that the controller's rooms work on
 // together: the state callers read, the position with the piece lists and
 // the take-back ring, the evaluator, the thinker that plays the computer's
-// engine, the animations, the sounds, the view and the mark of the player's
-// hint. The controller owns the one instance; the rooms hold a reference.
-// Everything here is touched on the window thread only, except that a
-// computer turn's worker thinks on its own copy of the board with the
+// engine, the move in flight, the sounds, the view and the mark of the
+// player's hint. The controller owns the one instance; the rooms hold a
+// reference. Everything here is touched on the window thread only, except
+// that a computer turn's worker thinks on its own copy of the board with the
 // thinker, the position's lists and ring and the evaluator while the turn is
 // thinking (state.computerThinking), when the window thread leaves them
 // alone.
 
-#include "animation.h"
 #include "boardmarks.h"
 #include "drawwatch.h"
 #include "gamelog.h"
@@ -18,6 +17,7 @@
 #include "gamestate.h"
 #include "gametexts.h"
 #include "gameview.h"
+#include "moveinflight.h"
 #include "thinker.h"
 
 #include "../eval/evaluate.h"
@@ -71,8 +71,8 @@ struct GameContext {
     std::unique_ptr<CPosition> position = std::make_unique<CPosition>();
     std::unique_ptr<CEvaluate> evaluator = std::make_unique<CEvaluate>();
     std::unique_ptr<CThinker> thinker;   // the computer's engine
-    CFlight flight;
-    CFireworks fireworks;
+    CMoveInFlight flight;
+    int burstsLeft = 0;   // of the fireworks while state.celebrating
     ComputerTurnReport lastTurn;
     HintMark hint;   // the player's hint until the next action
     // The board marks lastTurn's action until the next action.
@@ -103,7 +103,18 @@ struct GameContext {
             log.SetDealColour(state.humanSide, state.sideUndecided);
     }
 
-    void SetText(int control, const std::string& text) { view.SetControlText(control, text); }
+    void SetText(ViewText where, const std::string& text) { view.ShowText(where, text); }
+    // The board shown at the end of a command or a beat: with the move that
+    // began since, or as it stands.
+    void ShowBoard()
+    {
+        if (flight.AwaitsShowing()) {
+            flight.MarkShown();
+            view.ShowMove(flight.Shown());
+        } else {
+            view.Repaint();
+        }
+    }
     // The statistics line of a search (a computer turn or a hint) started at
     // start, renewed every half second; shownStep is the half second shown.
     void ShowThinkingTime(std::uint32_t start, std::uint32_t& shownStep);
@@ -124,7 +135,7 @@ struct GameContext {
         const int left = drawWatch.PliesLeft(drawRules);
         if (left > 0 && left <= 10)
             text += gametext::DrawCountdownText(left);
-        SetText(StatusControl, text);
+        SetText(ViewText::Status, text);
         refusalShown = false;
     }
     // Material that only flips and captures change: face-down and all pieces.
@@ -137,16 +148,16 @@ struct GameContext {
     void ClearAnalysis()
     {
         analysisText.clear();
-        SetText(AnalysisControl, "");
+        SetText(ViewText::Analysis, "");
     }
     // Both count panels, face down and face up.
     void ShowCounts()
     {
         using gametext::BlackCountPrefix, gametext::WhiteCountPrefix;
-        SetText(DownBlackControl, gametext::CountLine(BlackCountPrefix, position->m_blackDown, 1));
-        SetText(DownWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteDown, 8));
-        SetText(UpBlackControl, gametext::CountLine(BlackCountPrefix, position->m_blackUp, 1));
-        SetText(UpWhiteControl, gametext::CountLine(WhiteCountPrefix, position->m_whiteUp, 8));
+        SetText(ViewText::DownBlack, gametext::CountLine(BlackCountPrefix, position->m_blackDown, 1));
+        SetText(ViewText::DownWhite, gametext::CountLine(WhiteCountPrefix, position->m_whiteDown, 8));
+        SetText(ViewText::UpBlack, gametext::CountLine(BlackCountPrefix, position->m_blackUp, 1));
+        SetText(ViewText::UpWhite, gametext::CountLine(WhiteCountPrefix, position->m_whiteUp, 8));
     }
     // The engine's depths for the base depth and the pieces now on the board.
     void ApplyDepthRule() { thinker->ApplyDepthRule(state.baseDepth); }
@@ -170,6 +181,7 @@ struct GameContext {
     void StartFireworks(int bursts)
     {
         state.celebrating = true;
-        fireworks.Start(bursts);
+        burstsLeft = bursts;
+        view.ShowFireworks();
     }
 };

@@ -50,7 +50,7 @@ bool CGameController::RefuseWhileThinking()
 {
     if (!m_game.state.computerThinking)
         return false;
-    m_game.SetText(StatusControl, Tr(ThinkingNotice));
+    m_game.SetText(ViewText::Status, Tr(ThinkingNotice));
     m_game.refusalShown = false;
     return true;
 }
@@ -74,7 +74,7 @@ void CGameController::CreateEngine()
 // ---------------------------------------------------------------------------
 // Pointer input
 
-void CGameController::OnBoardClick(int x, int y)
+void CGameController::OnBoardClick(std::optional<SquarePos> square)
 {
     if (m_demo.On() || RefuseWhileThinking())
         return;
@@ -91,7 +91,7 @@ void CGameController::OnBoardClick(int x, int y)
     }
     const int before = m_game.Material();
     m_game.NoteDealColour();   // before a first flip decides the colour
-    const PointerResult result = m_input.Click(x, y);
+    const PointerResult result = m_input.Click(square);
     if (result == PointerResult::Ignored || result == PointerResult::Refused)
         return;
     const bool acted = result == PointerResult::Moved || result == PointerResult::Flipped;
@@ -110,7 +110,7 @@ void CGameController::OnBoardClick(int x, int y)
         HandOverAfterHuman(result == PointerResult::Moved);
     }
     m_game.ShowTurnText();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 }
 
 void CGameController::OnCancelLift()
@@ -120,7 +120,7 @@ void CGameController::OnCancelLift()
     // The refusal spoke of the drop that is no longer pending.
     if (m_game.refusalShown)
         m_game.ShowTurnText();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 }
 
 void CGameController::HandOverAfterHuman(bool moved)
@@ -146,12 +146,16 @@ void CGameController::PlayComputerTurnNow()
     m_computer.PlayNow();
 }
 
-void CGameController::LandFlyingPiece()
+bool CGameController::OnMoveLanded()
 {
+    if (!InFlight())
+        return true;
+    const int decided = m_game.state.gamesDecided;
     const int before = m_game.Material();
     m_computer.Land();
     if (!CheckGameOver(m_game.state.humanSide) && !DrawnBy(before, m_game.state.humanSide))
         m_computer.EndTurn();
+    return m_game.state.gamesDecided == decided;
 }
 
 bool CGameController::DrawnBy(int materialBefore, Side toMove)
@@ -188,7 +192,7 @@ void CGameController::OnTakeBack()
         m_game.NoteDealColour();   // back at the deal, the colour stays chosen
     m_game.ShowCounts();
     m_game.ShowTurnText();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 }
 
 void CGameController::SwapSides(bool fromCommand)
@@ -241,10 +245,10 @@ void CGameController::ShowStep(std::size_t count)
     m_game.ApplyDepthRule();
     m_game.ShowCounts();
     if (m_viewingFinished)
-        m_game.SetText(StatusControl, Tr(FinishedGameText));
+        m_game.SetText(ViewText::Status, Tr(FinishedGameText));
     else
         m_game.ShowTurnText();
-    m_game.view.Repaint();
+    m_game.ShowBoard();
 }
 
 void CGameController::SetTranslator(gametext::Translator translator)
@@ -254,19 +258,19 @@ void CGameController::SetTranslator(gametext::Translator translator)
     m_game.view.SetTitle(TitleOfGame(s.mode, s.rules));
     m_game.ShowCounts();
     if (m_viewingFinished)
-        m_game.SetText(StatusControl, Tr(FinishedGameText));
+        m_game.SetText(ViewText::Status, Tr(FinishedGameText));
     else
         m_game.ShowTurnText();
-    m_game.SetText(DemoButton, Tr(m_demoButtonText.c_str()));
-    m_game.SetText(DebugButton, Tr(m_debugButtonText.c_str()));
-    m_game.SetText(StatsControl, "");
+    m_game.SetText(ViewText::DemoButton, Tr(m_demoButtonText.c_str()));
+    m_game.SetText(ViewText::DebugButton, Tr(m_debugButtonText.c_str()));
+    m_game.SetText(ViewText::Stats, "");
     m_game.ClearAnalysis();
 }
 
 void CGameController::SetDemoButton(const char* text)
 {
     m_demoButtonText = text;
-    m_game.SetText(DemoButton, Tr(m_demoButtonText.c_str()));
+    m_game.SetText(ViewText::DemoButton, Tr(m_demoButtonText.c_str()));
 }
 
 void CGameController::OnDemo()
@@ -279,7 +283,7 @@ void CGameController::OnDemo()
         // The demo plays on from the step shown, like any action.
         if (m_game.log.Reviewing()) {
             m_game.log.DropLater();
-            m_game.view.Repaint();
+            m_game.ShowBoard();
         }
     }
     m_game.state.demoOn = m_demo.On();
@@ -292,8 +296,11 @@ void CGameController::OnTick()
     m_hint.ShowThinkingTime();
     if (m_demo.On() && m_dialogsOpen == 0 && m_demo.Due(m_game.tick()))
         SwapSides(false);
+    // While something moves (a lifted piece with the pointer, the flight,
+    // the fireworks) the beat shows the board; the window steps its
+    // animations a frame each time.
     if (m_game.state.lift.active || InFlight() || m_game.state.celebrating)
-        m_game.view.Repaint();
+        m_game.ShowBoard();
 }
 
 void CGameController::SetButtonLevel(int difficulty, int baseDepth)
@@ -311,32 +318,23 @@ void CGameController::OnDebugSwitch()
     const bool toTest = m_game.state.dealOption != TestPositionDeal;
     m_game.state.dealOption = toTest ? TestPositionDeal : RandomDeal;
     m_debugButtonText = toTest ? DebugOff : DebugOn;
-    m_game.SetText(DebugButton, Tr(m_debugButtonText.c_str()));
+    m_game.SetText(ViewText::DebugButton, Tr(m_debugButtonText.c_str()));
     StartGame();
 }
 
 // ---------------------------------------------------------------------------
-// Queries and painting support
+// What the window reports
 
-bool CGameController::AdvanceFlight()
+bool CGameController::OnFireworksBurst()
 {
-    if (!InFlight())
+    if (!m_game.state.celebrating)
+        return false;
+    if (m_game.burstsLeft > 0) {
+        --m_game.burstsLeft;
+        m_game.sounds.Play(SoundFire);
         return true;
-    if (m_game.flight.StepOrLand()) {
-        const int decided = m_game.state.gamesDecided;
-        LandFlyingPiece();
-        if (m_game.state.gamesDecided != decided)
-            return false;
     }
-    return true;
-}
-
-bool CGameController::AdvanceFireworks(FireworksFrame& frame)
-{
-    const bool more = m_game.fireworks.NextFrame(frame, m_game.draw, [this] { m_game.sounds.Play(SoundFire); });
-    if (!more) {
-        m_game.state.celebrating = false;
-        StartNextGame();
-    }
-    return more;
+    m_game.state.celebrating = false;
+    StartNextGame();
+    return false;
 }

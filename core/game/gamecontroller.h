@@ -1,9 +1,11 @@
 #pragma once
 // CGameController: the conductor of the game in progress, with no window
 // system. It owns the game (GameContext: state, position with the piece
-// lists and the take-back ring, evaluator, engine, animations) and routes
+// lists and the take-back ring, evaluator, engine, move in flight) and routes
 // each command to the room that does the work: pointer input, the computer's
-// turn, dealing, take-back, demo, records, texts, sounds and animation.
+// turn, dealing, take-back, demo, records, texts and sounds. It speaks of
+// squares; the window turns pixels into squares and animates the flight of
+// the computer's piece and the fireworks, reporting back when they end.
 // Callers read the game through State() and the other queries and change it
 // only through the commands below; it reaches the window only through
 // CGameView.
@@ -11,8 +13,9 @@
 // Invariants:
 // - After every flip, move, capture, take-back and new game, each of the four
 //   piece lists holds exactly the codes of the squares of its colour and
-//   cover (Lifted counts as face up); while a computer move is in flight the
-//   moving code is in its face-up list but on no square.
+//   cover (a lifted piece stands face up on its square); while a computer
+//   move is in flight the moving code is in its face-up list but on no
+//   square.
 // - At most one worker thread exists, a computer turn's or a hint's; it
 //   searches a snapshot of the board and hands its result to the window
 //   thread (see CComputerPlayer, CHint).
@@ -43,6 +46,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct LoadedGame;
@@ -111,8 +115,10 @@ public:
 
     // --- Commands of the window -------------------------------------------
     void OnReplay();
-    void OnBoardClick(int x, int y);
-    void OnBoardDrag(int x, int y) { m_input.Drag(x, y); }
+    // A click on a square of the board, or on the board outside the squares
+    // (nothing), which still ends a step of the finished game or gets the
+    // thinking notice.
+    void OnBoardClick(std::optional<SquarePos> square);
     void OnCancelLift();
     void OnTakeBack();
     void OnSwapSides() { SwapSides(true); }
@@ -177,30 +183,32 @@ public:
     // The computer plays its own side now, on the calling thread, as if the
     // human had just moved.
     void PlayComputerTurnNow();
-    // Lands a piece still in flight at once, as the paint would.
-    void LandFlyingPiece();
 
-    // --- Painting support (window thread) ---------------------------------
-    // One repaint's step of the computer's flying piece. Call it after the
-    // cells and the lifted piece are drawn, whenever InFlight() holds. It
-    // lands the piece when within 40 pixels, else steps it 10 pixels. Result
-    // true: draw the sprite of Flight().piece at (Flight().x, Flight().y) and
-    // copy the frame; false: the landing decided the game, end the paint
-    // without copying (a new game or the fireworks have begun).
-    bool AdvanceFlight();
-    // One repaint's step of the fireworks; call it instead of drawing the
-    // cells while State().celebrating holds. Result false: the fireworks are
-    // over and the next game has begun; end the paint without copying.
-    // Result true: draw frame.sparks[0 .. frame.count) in order and copy.
-    bool AdvanceFireworks(FireworksFrame& frame);
+    // --- What the window reports (window thread) --------------------------
+    // The computer's piece in flight is on its target (the window's flight
+    // is over, or there is no window to show it): it takes what stands
+    // there and the turn ends. False when the landing decided the game (a
+    // new game or the fireworks have begun); true otherwise, also with
+    // nothing in flight.
+    bool OnMoveLanded();
+    // The fireworks want their next burst: true when one is left (its sound
+    // plays); false when they are over, and the next game has begun. With
+    // nothing to celebrate (a new game began meanwhile), false and nothing
+    // else.
+    bool OnFireworksBurst();
+    // One of the game's random draws, for a burst's centre and sparks, so
+    // that a seeded game stays the same with its fireworks.
+    int FireworksDraw() { return m_game.draw(); }
+    // A move of the computer's is between its squares, shown or not yet.
     bool InFlight() const { return m_game.flight.Active(); }
 
     // --- Queries ------------------------------------------------------------
     const GameState& State() const { return m_game.state; }
     Side SideToMove() const { return m_game.state.SideToMove(); }
-    FlightState Flight() const
+    // The move in flight, if any.
+    std::optional<ShownMove> MoveInFlight() const
     {
-        return FlightState{InFlight(), m_game.flight.Piece(), m_game.flight.X(), m_game.flight.Y()};
+        return InFlight() ? std::optional<ShownMove>(m_game.flight.Shown()) : std::nullopt;
     }
     // The piece list of a side, face down or face up (lifted counts as up).
     const CLList& PieceList(Side side, bool faceDown) const { return m_game.PieceList(side, faceDown); }

@@ -17,23 +17,20 @@ enum DealOption : int {
     KeepBoardDeal = 2,      // the board as it stands (a loaded record)
 };
 
-// The human's lifted piece: where it stood and the top-left corner of its
-// picture while dragged, in board-frame pixels.
+// A square of the board.
+struct SquarePos {
+    int col = 0;
+    int row = 0;
+    bool operator==(const SquarePos&) const = default;
+};
+
+// The human's lifted piece and the square it stands on, face up; where its
+// picture is while dragged is the window's.
 struct LiftState {
     bool active = false;
     PieceCode piece = 0;
     int col = 0;
     int row = 0;
-    int dragX = 0;
-    int dragY = 0;
-};
-
-// The computer's piece between its squares: code and picture corner.
-struct FlightState {
-    bool active = false;
-    PieceCode piece = 0;
-    int x = 0;
-    int y = 0;
 };
 
 struct GameState {

@@ -3,26 +3,37 @@
 // more. The Qt window implements it; CHeadlessView records the calls so that
 // whole games run without a window. Calls come from the window thread only:
 // the computer's worker thread hands its results over with PostToWindowThread.
+// The view speaks of squares; pixels are the window's own.
+
+#include "gamestate.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-// Control numbers of the main window that carry texts.
-enum ControlId : int {
-    StatusControl = 1002,
-    StatsControl = 1005,
-    AnalysisControl = 1013,
-    DownBlackControl = 1003,
-    DownWhiteControl = 1004,
-    UpBlackControl = 1007,
-    UpWhiteControl = 1008,
-    DebugButton = 1014,
-    DemoButton = 1017,
+// The texts of the main window that the game writes.
+enum class ViewText {
+    Status,        // the status line
+    Stats,         // the statistics line of a search
+    Analysis,      // the analysis of the computer's last action
+    DownBlack,     // the count panels: face down, then face up
+    DownWhite,
+    UpBlack,
+    UpWhite,
+    DebugButton,   // the captions of the two switching buttons
+    DemoButton,
 };
 
 enum class MessageIcon { None, Warning, Question };
+
+// The computer's move as the board shows it: piece leaves from for to.
+struct ShownMove {
+    PieceCode piece = 0;
+    SquarePos from;
+    SquarePos to;
+    bool operator==(const ShownMove&) const = default;
+};
 
 struct GameSettingsValues;   // see gamesettings.h
 
@@ -31,7 +42,7 @@ public:
     virtual ~CGameView() = default;
 
     // Texts are UTF-8.
-    virtual void SetControlText(int controlId, const std::string& text) = 0;
+    virtual void ShowText(ViewText where, const std::string& text) = 0;
     virtual void SetTitle(const std::string& text) = 0;
     // A wave file to start asynchronously; a new sound stops the one playing.
     virtual void PlaySoundFile(const std::filesystem::path& file) = 0;
@@ -48,7 +59,16 @@ public:
     // Shows the settings dialog on the given values; they are edited in place
     // on OK and left alone on Cancel.
     virtual void RunSettingsDialog(GameSettingsValues& settings) = 0;
+    // The board as it stands.
     virtual void Repaint() = 0;
+    // The board as it stands, with the computer's piece on its way from its
+    // square (already empty) to its target; once it is there the window
+    // calls CGameController::OnMoveLanded. It stands for a repaint.
+    virtual void ShowMove(const ShownMove& move) = 0;
+    // The human won: the window sets off the fireworks, asking the
+    // controller for each burst (OnFireworksBurst, FireworksDraw) until it
+    // says they are over.
+    virtual void ShowFireworks() = 0;
     // Runs task on the window thread, later; safe to call from any thread.
     virtual void PostToWindowThread(std::function<void()> task) = 0;
 };

@@ -1,11 +1,27 @@
 // The recording view for tests and the command line.
 #include "headlessview.h"
 
-void CHeadlessView::SetControlText(int controlId, const std::string& text)
+const char* CHeadlessView::NameOf(ViewText where)
 {
-    m_calls.push_back("text " + std::to_string(controlId) + " " + text);
-    m_texts[controlId] = text;
-    m_textLog.emplace_back(controlId, text);
+    switch (where) {
+    case ViewText::Status: return "status";
+    case ViewText::Stats: return "stats";
+    case ViewText::Analysis: return "analysis";
+    case ViewText::DownBlack: return "down-black";
+    case ViewText::DownWhite: return "down-white";
+    case ViewText::UpBlack: return "up-black";
+    case ViewText::UpWhite: return "up-white";
+    case ViewText::DebugButton: return "debug-button";
+    case ViewText::DemoButton: return "demo-button";
+    }
+    return "?";
+}
+
+void CHeadlessView::ShowText(ViewText where, const std::string& text)
+{
+    m_calls.push_back(std::string(NameOf(where)) + " " + text);
+    m_texts[where] = text;
+    m_textLog.emplace_back(where, text);
 }
 
 void CHeadlessView::SetTitle(const std::string& text)
@@ -24,6 +40,23 @@ void CHeadlessView::Repaint()
 {
     m_calls.push_back("repaint");
     ++m_repaints;
+}
+
+void CHeadlessView::ShowMove(const ShownMove& move)
+{
+    auto square = [](SquarePos s) { return std::to_string(s.col) + "," + std::to_string(s.row); };
+    m_calls.push_back("flight " + std::to_string(move.piece) + " " + square(move.from) + " " + square(move.to));
+    m_shownMoves.push_back(move);
+    if (m_onShowMove)
+        m_onShowMove(move);
+}
+
+void CHeadlessView::ShowFireworks()
+{
+    m_calls.push_back("fireworks");
+    ++m_fireworksShown;
+    if (m_onShowFireworks)
+        m_onShowFireworks();
 }
 
 void CHeadlessView::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon)
@@ -100,8 +133,8 @@ int CHeadlessView::PendingCount() const
     return static_cast<int>(m_pending.size());
 }
 
-std::string CHeadlessView::Text(int controlId) const
+std::string CHeadlessView::Text(ViewText where) const
 {
-    const auto it = m_texts.find(controlId);
+    const auto it = m_texts.find(where);
     return it == m_texts.end() ? std::string() : it->second;
 }

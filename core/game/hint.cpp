@@ -17,16 +17,11 @@ void CHint::Start(int engineIndex, int hashMiB)
     GameState& s = m_game.state;
     const bool againstComputer = s.mode == HumanVsComputer || s.mode == Melee;
     if (!againstComputer || s.demoOn || s.celebrating || !s.humanToMove || m_game.flight.Active() || !m_game.thinker) {
-        m_game.SetText(StatsControl, Tr(HintRefused));
+        m_game.SetText(ViewText::Stats, Tr(HintRefused));
         return;
     }
     Join();
-    m_board = s.board;
-    // A lifted piece still stands on its square.
-    for (auto& row : m_board.cells)
-        for (BoardCell& cell : row)
-            if (cell.cover == Lifted)
-                cell.cover = FaceUp;
+    m_board = s.board;   // a lifted piece stands on its square
     m_turn = GameTurn{};
     m_turn.board = &m_board;
     m_turn.humanSide = 1 - s.humanSide;   // the hint plays for the player
@@ -118,7 +113,7 @@ void CHint::Finish(const HintOutcome& found)
         text = Tr(HintNoAction);
     else
         text = HintText(found.mark.from, found.mark.to, found.mark.value, found.cut ? found.shownBaseDepth : 0);
-    m_game.SetText(StatsControl, text);
+    m_game.SetText(ViewText::Stats, text);
     m_game.view.Repaint();
 }
 

@@ -1,4 +1,4 @@
-// The human's clicks, drags and cancels on the board.
+// The human's clicks and cancels on the board.
 #include "pointerinput.h"
 
 #include "../rules/movegenerator.h"
@@ -8,20 +8,18 @@ void CPointerInput::DropStaleLift()
     LiftState& lift = m_game.state.lift;
     if (!lift.active)
         return;
-    BoardCell& cell = m_game.state.board[lift.row][lift.col];
-    const bool intact = cell.cover == Lifted && cell.piece == lift.piece;
+    const BoardCell& cell = m_game.state.board[lift.row][lift.col];
+    const bool intact = cell.cover == FaceUp && cell.piece == lift.piece;
     if (intact && CMoveGenerator::BelongsTo(cell.piece, m_game.state.SideToMove()))
         return;
-    if (intact)
-        cell.cover = FaceUp;
     lift.active = false;
 }
 
-PointerResult CPointerInput::Click(int x, int y)
+PointerResult CPointerInput::Click(std::optional<SquarePos> clicked)
 {
-    SquarePos square;
-    if (!SquareAtPixel(x, y, square))
+    if (!clicked || clicked->col < 0 || clicked->col >= BoardCols || clicked->row < 0 || clicked->row >= BoardRows)
         return PointerResult::Ignored;
+    const SquarePos square = *clicked;
     const bool wasLifted = m_game.state.lift.active;
     DropStaleLift();
     if (wasLifted && !m_game.state.lift.active)
@@ -32,14 +30,13 @@ PointerResult CPointerInput::Click(int x, int y)
             return dropped;
         if (square.col == m_game.state.lift.col && square.row == m_game.state.lift.row) {
             m_game.state.lift.active = false;
-            m_game.state.board[square.row][square.col].cover = FaceUp;
             return PointerResult::Handled;
         }
-        m_game.SetText(StatusControl, gametext::Tr(gametext::IllegalMove));
+        m_game.SetText(ViewText::Status, gametext::Tr(gametext::IllegalMove));
         m_game.refusalShown = true;
         return PointerResult::Refused;
     }
-    return FlipOrLift(square.col, square.row, x, y);
+    return FlipOrLift(square.col, square.row);
 }
 
 // Moves the lifted piece to the square under the pointer if the rules let
@@ -62,7 +59,7 @@ PointerResult CPointerInput::Drop(SquarePos to)
     return PointerResult::Moved;
 }
 
-PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
+PointerResult CPointerInput::FlipOrLift(int col, int row)
 {
     GameState& s = m_game.state;
     BoardCell& cell = s.board[row][col];
@@ -83,18 +80,8 @@ PointerResult CPointerInput::FlipOrLift(int col, int row, int x, int y)
         return PointerResult::Handled;
     if (!CMoveGenerator::BelongsTo(cell.piece, s.SideToMove()))
         return PointerResult::Ignored;
-    cell.cover = Lifted;
-    s.lift = LiftState{true, cell.piece, col, row, LiftCornerX(x), LiftCornerY(y)};
+    s.lift = LiftState{true, cell.piece, col, row};
     return PointerResult::Handled;
-}
-
-void CPointerInput::Drag(int x, int y)
-{
-    LiftState& lift = m_game.state.lift;
-    if (!lift.active)
-        return;
-    lift.dragX = DragCornerX(x);
-    lift.dragY = DragCornerY(y);
 }
 
 bool CPointerInput::Cancel()
@@ -102,7 +89,6 @@ bool CPointerInput::Cancel()
     LiftState& lift = m_game.state.lift;
     if (!lift.active)
         return false;
-    m_game.state.board[lift.row][lift.col].cover = FaceUp;
     lift.active = false;
     return true;
 }

@@ -74,8 +74,6 @@ void ApplyEntry(const LoggedAction& entry, Board& board, CPosition& position, Re
         position.m_stack.PushMove(MakeSquare(entry.fromCol, entry.fromRow), MakeSquare(entry.toCol, entry.toRow),
             entry.piece, entry.captured, entry.ringSide);
         position.MakeMove(board, entry.fromCol, entry.fromRow, entry.toCol, entry.toRow);
-        // The player's piece left its square in hand, the computer's from the board.
-        board[entry.fromRow][entry.fromCol].cover = entry.byComputer ? FaceUp : Lifted;
     }
     AdvanceTurn(entry, turn);
 }

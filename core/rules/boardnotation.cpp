@@ -55,7 +55,7 @@ bool ParseBoardText(std::string_view text, Board& board, std::string* error)
             if (code == 0 || token.size() > 2 || (token.size() == 2 && token[1] != '?' && token[1] != '^'))
                 return fail("bad square " + std::string(token));
             cell.piece = static_cast<std::uint8_t>(code);
-            cell.cover = token.size() == 1 ? FaceUp : token[1] == '?' ? FaceDown : Lifted;
+            cell.cover = token.size() == 2 && token[1] == '?' ? FaceDown : FaceUp;
         }
         board[square / BoardCols][square % BoardCols] = cell;
         ++square;
@@ -74,8 +74,6 @@ std::string BoardText(const Board& board)
             s += PieceLetterOfCode(cell.piece);
             if (cell.piece != 0 && cell.cover == FaceDown)
                 s += '?';
-            else if (cell.piece != 0 && cell.cover == Lifted)
-                s += '^';
             s += c == BoardCols - 1 ? '\n' : ' ';
         }
     return s;

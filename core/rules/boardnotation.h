@@ -5,8 +5,8 @@
 //   .                empty square
 //   K B E H R C P    White King, Bishop, Elephant, Horse, Car, Canon, Pawn
 //   k b e h r c p    the same for Black
-//   a piece letter followed by ? is face down, by ^ lifted (the game's
-//   displayed board only).
+//   a piece letter followed by ? is face down; one followed by ^ (a piece
+//   in the hand, as older texts wrote it) is read face up.
 // Example: "r P . . . . . . / ..." puts a Black Car on (col 0, row 0) and
 // a White Pawn beside it.
 

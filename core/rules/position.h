@@ -4,7 +4,7 @@
 // unmake, flips and captures keep board, sets and lists in step.
 //
 // Invariant of the lists: every piece on the board is in exactly one list,
-// chosen by its side and its cover (Lifted counts as face up); a captured
+// chosen by its side and its cover; a captured
 // piece is in none. List order is observable (the flip expectation walks
 // the face-down lists, the chariot plan combines the face-up list), so every
 // operation changes it exactly as the game always has: a capture removes

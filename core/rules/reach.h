@@ -15,7 +15,7 @@
 #include <cstdint>
 
 // The sets a position is made of. kinds[side][kind] and side[] hold visible
-// pieces only (Lifted counts as visible); occupied holds every piece.
+// pieces only (any cover but face down); occupied holds every piece.
 struct BoardSets {
     Bitboard occupied = 0;
     Bitboard faceDown = 0;

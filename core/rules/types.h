@@ -22,7 +22,9 @@ enum : PieceCode {
 // The flip pseudo-move of a search, and the mark of a captured trap piece.
 constexpr std::uint8_t FlipMark = 250;
 
-enum Cover : std::int32_t { FaceUp = 0, FaceDown = 1, Lifted = 2 };
+// A record may hold a cover 2 (an older build's piece in the hand): it is
+// read as face up.
+enum Cover : std::int32_t { FaceUp = 0, FaceDown = 1 };
 
 constexpr int BoardRows = 4;
 constexpr int BoardCols = 8;

@@ -1,5 +1,6 @@
-// The flight of the computer's piece and the fireworks, step by step as the
-// repaints drive them.
+// The flight of the computer's piece and the fireworks, frame by frame as
+// the window steps them: the controller's part (the move, the draws, the
+// sounds, the next game) and the window's (the path, the sparks).
 
 #include "controllerkit.h"
 
@@ -31,9 +32,9 @@ protected:
     {
         std::vector<std::pair<int, int>> frames;
         while (m_game->InFlight() && frames.size() < 50) {
-            EXPECT_TRUE(m_game->AdvanceFlight());
-            EXPECT_EQ(m_game->Flight().piece, 5);
-            frames.emplace_back(m_game->Flight().x, m_game->Flight().y);
+            EXPECT_TRUE(AdvanceFlight());
+            EXPECT_EQ(m_flight.Piece(), 5);
+            frames.emplace_back(m_flight.X(), m_flight.Y());
             ExpectListsMatchBoard();
         }
         return frames;
@@ -75,7 +76,7 @@ TEST_F(AnimationTest, FlightFramesFollowTheRoundedHeadingAndLandWithin40Pixels)
         ExpectListsMatchBoard();
         EXPECT_EQ(m_game->State().board[c.fromRow][c.fromCol].piece, 0);
         EXPECT_EQ(FlyToTheEnd(), c.frames);
-        EXPECT_FALSE(m_game->Flight().active);
+        EXPECT_FALSE(m_flight.Active());
         EXPECT_EQ(m_game->State().board[c.toRow][c.toCol], (BoardCell{5, FaceUp}));
         EXPECT_TRUE(m_game->State().humanToMove);
         EXPECT_FALSE(m_game->State().computerThinking);
@@ -120,7 +121,7 @@ TEST_F(AnimationTest, FireworksBurstUsesTheDrawsInOrder)
     const int drawsBefore = m_drawCount;
     FireworksFrame frame;
     m_view.m_soundChecked = false;
-    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_TRUE(AdvanceFireworks(frame));
     EXPECT_EQ(m_drawCount - drawsBefore, scripted);
     ASSERT_EQ(m_view.m_sounds.size(), 1u);
     EXPECT_EQ(m_view.m_sounds[0].filename(), "fire.wav");
@@ -137,7 +138,7 @@ TEST_F(AnimationTest, FireworksBurstUsesTheDrawsInOrder)
 
     // Drawn first, moved after: the second frame shows each spark one step
     // on, in the same colour.
-    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_TRUE(AdvanceFireworks(frame));
     ASSERT_EQ(frame.count, 50);
     const std::pair<int, int> moved[4] = {{340 - 2, 40 - 3}, {340 + 5, 40 + 6}, {340 - 10, 40 + 11}, {340 + 15, 40 - 16}};
     for (int i = 0; i < 4; ++i) {
@@ -149,7 +150,7 @@ TEST_F(AnimationTest, FireworksBurstUsesTheDrawsInOrder)
 
     // One burst was left: exactly one more launch, then the game restarts.
     int frames = 2;
-    while (m_game->AdvanceFireworks(frame))
+    while (AdvanceFireworks(frame))
         ASSERT_LT(++frames, 100);
     EXPECT_EQ(m_view.m_sounds.size(), 2u);
     EXPECT_FALSE(m_game->State().celebrating);
@@ -164,12 +165,12 @@ TEST_F(AnimationTest, SparksDieAtTheEdgesOrAfterElevenFramesThenTheGameRestarts)
     m_draws = {10, 10, 0, 29, 29};
     m_defaultDraw = 0;
     FireworksFrame frame;
-    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_TRUE(AdvanceFireworks(frame));
     EXPECT_EQ(frame.count, 50);
     EXPECT_EQ(frame.sparks[0].x, 10);
     // Spark 0 went to (-19, -19): neither coordinate is <= -20 yet, so it is
     // drawn there once more.
-    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_TRUE(AdvanceFireworks(frame));
     ASSERT_EQ(frame.count, 50);
     EXPECT_EQ(frame.sparks[0].x, -19);
     EXPECT_EQ(frame.sparks[0].y, -19);
@@ -178,7 +179,7 @@ TEST_F(AnimationTest, SparksDieAtTheEdgesOrAfterElevenFramesThenTheGameRestarts)
     std::vector<int> counts;
     while (counts.size() < 20) {
         ASSERT_TRUE(m_game->State().celebrating);
-        if (!m_game->AdvanceFireworks(frame))
+        if (!AdvanceFireworks(frame))
             break;
         counts.push_back(frame.count);
         EXPECT_EQ(frame.sparks[0].x, 10);
@@ -202,7 +203,7 @@ TEST_F(AnimationTest, NoBurstsLeftEndsAtTheFirstRepaint)
     ASSERT_TRUE(m_game->State().celebrating);
     m_view.m_sounds.clear();
     FireworksFrame frame;
-    EXPECT_FALSE(m_game->AdvanceFireworks(frame));
+    EXPECT_FALSE(AdvanceFireworks(frame));
     EXPECT_EQ(frame.count, 0);
     EXPECT_TRUE(m_view.m_sounds.empty());
     EXPECT_FALSE(m_game->State().celebrating);
@@ -216,7 +217,7 @@ TEST_F(AnimationTest, HumanWinFireworksRunOneBurstPerPieceLeft)
     int bursts = 0;
     for (int i = 0; i < 100 && m_game->State().celebrating; ++i) {
         const auto sounds = m_view.m_sounds.size();
-        if (!m_game->AdvanceFireworks(frame))
+        if (!AdvanceFireworks(frame))
             break;
         bursts += m_view.m_sounds.size() > sounds;
     }
@@ -226,6 +227,67 @@ TEST_F(AnimationTest, HumanWinFireworksRunOneBurstPerPieceLeft)
     EXPECT_NE(m_game->State().board, final);
     EXPECT_EQ(m_game->State().dealOption, RandomDeal);
     ExpectListsMatchBoard();
+}
+
+TEST_F(AnimationTest, AComputersMoveIsShownOnceAtTheNextShowingAndLandsWhenTheWindowSays)
+{
+    // Black's Car (0, 0) answers the White Car's step; the computer thinks
+    // on its worker, as in the window.
+    const Board board = MakeBoard({{0, 0, 5}, {3, 3, 12}, {7, 3, 14}});
+    StartOn(board, White);
+    m_script.best = Move(5, 0, 0, 1, 0, 1000);
+    m_script.second = Move(5, 0, 0, 0, 1, 0);
+    HumanMove(3, 3, 3, 2);
+    FinishWorker();
+    ASSERT_TRUE(m_game->InFlight());
+    EXPECT_TRUE(m_view.m_shownMoves.empty());   // the result came between two showings
+    // The next beat shows it in place of its repaint; the one after repaints.
+    int repaints = m_view.m_repaints;
+    m_game->OnTick();
+    const ShownMove car{5, SquarePos{0, 0}, SquarePos{1, 0}};
+    EXPECT_EQ(m_view.m_shownMoves, std::vector<ShownMove>{car});
+    EXPECT_EQ(m_view.m_calls.back(), "flight 5 0,0 1,0");
+    EXPECT_EQ(m_view.m_repaints, repaints);
+    m_game->OnTick();
+    EXPECT_EQ(m_view.m_shownMoves.size(), 1u);
+    EXPECT_EQ(m_view.m_repaints, repaints + 1);
+    // Until the window says it landed, the Car is on no square.
+    EXPECT_EQ(m_game->State().board[0][0].piece, 0);
+    EXPECT_EQ(m_game->State().board[0][1].piece, 0);
+    EXPECT_TRUE(m_game->State().computerThinking);
+    EXPECT_TRUE(m_game->OnMoveLanded());
+    EXPECT_EQ(m_game->State().board[0][1], (BoardCell{5, FaceUp}));
+    EXPECT_FALSE(m_game->InFlight());
+    EXPECT_TRUE(m_game->State().humanToMove);
+    ExpectListsMatchBoard();
+    // A late second report changes nothing.
+    const std::size_t calls = m_view.m_calls.size();
+    EXPECT_TRUE(m_game->OnMoveLanded());
+    EXPECT_EQ(m_view.m_calls.size(), calls);
+
+    // Played inline, the click's own showing of the board shows the move.
+    StartOn(board, White);
+    m_game->SetSynchronousTurns(true);
+    repaints = m_view.m_repaints;
+    HumanMove(3, 3, 3, 2);
+    ASSERT_TRUE(m_game->InFlight());
+    EXPECT_EQ(m_view.m_shownMoves.size(), 2u);
+    EXPECT_EQ(m_view.m_shownMoves.back(), car);
+    EXPECT_EQ(m_view.m_repaints, repaints + 1);   // the lift's click repaints; the drop's shows the move
+}
+
+TEST_F(AnimationTest, AWinSetsOffTheWindowsFireworksAndAStaleAskStartsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(HumanTakesTheLastPiece({}));
+    EXPECT_EQ(m_view.m_fireworksShown, 1);
+    EXPECT_EQ(m_view.m_calls.back(), "fireworks");
+    // A new game ends the celebration; a window still asking for a burst
+    // gets none, and no further game begins.
+    StartOn(MakeBoard({{3, 1, 12}, {5, 1, 4}}), White);
+    const int created = m_script.created;
+    EXPECT_FALSE(m_game->OnFireworksBurst());
+    EXPECT_EQ(m_script.created, created);
+    EXPECT_TRUE(m_view.m_sounds.empty());
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(MarksTest, ComputerActionStaysMarkedUntilTheNextAction)
     EXPECT_EQ(m_game->Marks().lastTo, 3);
     // A lift, a refused drop and a put-back are no actions.
     Click(7, 3);
-    m_game->OnBoardDrag(PixelX(5), PixelY(3));
+    m_pointer->Drag(PixelX(5), PixelY(3));
     Click(5, 3);
     Click(7, 3);
     EXPECT_FALSE(m_game->State().lift.active);
@@ -142,31 +142,31 @@ TEST_F(MarksTest, RefusedDropSaysSoUntilTheNextAction)
     const Board board = MakeBoard({{3, 1, 12}, {5, 1, 2, FaceDown}, {0, 3, 7}, {6, 3, 9, FaceDown}});
     StartOn(board, White, HumanVsHuman);
     Click(3, 1);
-    m_game->OnBoardDrag(PixelX(6), PixelY(1));
+    m_pointer->Drag(PixelX(6), PixelY(1));
     Click(6, 1);   // across the face-down piece
     EXPECT_TRUE(m_game->State().lift.active);
     EXPECT_EQ(m_game->Marks().lifted, 1 * BoardCols + 3);
-    EXPECT_EQ(m_view.Text(StatusControl), "这一步不合规则");
+    EXPECT_EQ(m_view.Text(ViewText::Status), "这一步不合规则");
     // A click that does nothing and the right button leave the reason.
-    m_game->OnBoardClick(655, 100);
-    EXPECT_EQ(m_view.Text(StatusControl), "这一步不合规则");
+    m_pointer->Click(655, 100);
+    EXPECT_EQ(m_view.Text(ViewText::Status), "这一步不合规则");
     // A second refused drop says it again; a legal one gives the turn text.
     Click(5, 1);
-    EXPECT_EQ(m_view.Text(StatusControl), "这一步不合规则");
-    m_game->OnBoardDrag(PixelX(3), PixelY(3));
+    EXPECT_EQ(m_view.Text(ViewText::Status), "这一步不合规则");
+    m_pointer->Drag(PixelX(3), PixelY(3));
     Click(3, 3);
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[3][3].piece, 12);
-    EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), BlackToMove);
 
     // Black refused, then puts the Pawn back on its own square: the turn
     // text returns with the piece.
     Click(0, 3);
     Click(2, 3);
-    EXPECT_EQ(m_view.Text(StatusControl), "这一步不合规则");
+    EXPECT_EQ(m_view.Text(ViewText::Status), "这一步不合规则");
     Click(0, 3);
     EXPECT_FALSE(m_game->State().lift.active);
-    EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), BlackToMove);
 }
 
 } // namespace

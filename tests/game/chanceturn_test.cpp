@@ -75,7 +75,7 @@ TEST_F(ChanceTurnTest, FlipsTheSquareItChoseAndSaysHowSafeItIs)
     EXPECT_EQ(logged.fromRow, row);
     EXPECT_TRUE(m_game->State().humanToMove);
 
-    const std::string text = m_view.Text(AnalysisControl);
+    const std::string text = m_view.Text(ViewText::Analysis);
     EXPECT_EQ(text.rfind(gametext::Format("机会搜索到第%d层,估值%d,", turn.depth, turn.chosen.value), 0), 0u) << text;
     EXPECT_NE(text.find(gametext::Format("最好走法为翻（%d,%d）", row, col)), std::string::npos) << text;
     const std::string odds =
@@ -99,10 +99,10 @@ TEST_F(ChanceTurnTest, TakesAFreePieceWithItsOwnMove)
     EXPECT_EQ(turn.chosen.toRow, 2);
     EXPECT_EQ(m_game->State().board[2][3], (BoardCell{BlackCar, FaceUp}));
     EXPECT_EQ(m_game->State().board[1][3].piece, 0);
-    const std::string text = m_view.Text(AnalysisControl);
+    const std::string text = m_view.Text(ViewText::Analysis);
     EXPECT_NE(text.find("最好走法为（1,3）到（2,3）"), std::string::npos) << text;
     EXPECT_EQ(text.find("翻出的棋子"), std::string::npos) << text;
-    EXPECT_EQ(m_view.Text(StatsControl).rfind(gametext::Format("共访问%lld个结点", turn.nodes), 0),
+    EXPECT_EQ(m_view.Text(ViewText::Stats).rfind(gametext::Format("共访问%lld个结点", turn.nodes), 0),
               0u);
 }
 
@@ -142,14 +142,14 @@ TEST_F(ChanceTurnTest, HintShowsTheChanceEnginesAction)
     // White, the player, can take a free Pawn.
     StartOn(MakeBoard({{3, 1, WhiteCar}, {3, 2, BlackPawn}, {7, 3, BlackKing}}), White);
     m_game->OnHint();
-    EXPECT_EQ(m_view.Text(StatsControl).rfind("提示：（1,3）到（2,3），估值", 0), 0u) << m_view.Text(StatsControl);
+    EXPECT_EQ(m_view.Text(ViewText::Stats).rfind("提示：（1,3）到（2,3），估值", 0), 0u) << m_view.Text(ViewText::Stats);
     EXPECT_EQ(m_game->Marks().hintFrom, 1 * BoardCols + 3);
     EXPECT_EQ(m_game->Marks().hintTo, 2 * BoardCols + 3);
 
     // With nothing face up to move, it names the square to flip.
     StartOn(MakeBoard({{0, 0, WhiteCar, FaceDown}, {5, 2, WhitePawn, FaceDown}, {7, 3, BlackKing}}), White);
     m_game->OnHint();
-    EXPECT_EQ(m_view.Text(StatsControl).rfind("提示：翻（", 0), 0u) << m_view.Text(StatsControl);
+    EXPECT_EQ(m_view.Text(ViewText::Stats).rfind("提示：翻（", 0), 0u) << m_view.Text(ViewText::Stats);
     EXPECT_EQ(m_game->Marks().hintFrom, NoSquare);
     const int to = m_game->Marks().hintTo;
     ASSERT_NE(to, NoSquare);

@@ -67,8 +67,8 @@ TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
     StartOn(board, White);
     m_script.best = Move(5, 3, 1, 5, 1, 400);
     m_script.second = Move(5, 3, 1, 3, 0, 0);
-    const std::string downWhite = m_view.Text(DownWhiteControl);
-    const std::string upWhite = m_view.Text(UpWhiteControl);
+    const std::string downWhite = m_view.Text(ViewText::DownWhite);
+    const std::string upWhite = m_view.Text(ViewText::UpWhite);
     Click(2, 2);
     FinishWorker();
     LandFlight();
@@ -78,8 +78,8 @@ TEST_F(CommandTest, TakeBackUndoesAHumanFlipAndAComputerCapture)
     m_game->OnTakeBack();
     ExpectListsMatchBoard();
     EXPECT_EQ(m_game->State().board, board);
-    EXPECT_EQ(m_view.Text(DownWhiteControl), downWhite);
-    EXPECT_EQ(m_view.Text(UpWhiteControl), upWhite);
+    EXPECT_EQ(m_view.Text(ViewText::DownWhite), downWhite);
+    EXPECT_EQ(m_view.Text(ViewText::UpWhite), upWhite);
     // The turn and the colour stay: the human is to move and still White.
     EXPECT_TRUE(m_game->State().humanToMove);
     EXPECT_EQ(m_game->State().humanSide, White);
@@ -147,16 +147,16 @@ TEST_F(CommandTest, SwapHandsTheSideToMoveToTheComputer)
     StartOn(board, Black);
     m_script.best = Move(5, 3, 1, 3, 0, 0);
     m_script.second = Move(5, 3, 1, 3, 2, -900);
-    const std::string status = m_view.Text(StatusControl);
+    const std::string status = m_view.Text(ViewText::Status);
     m_game->OnSwapSides();
     EXPECT_EQ(m_game->State().humanSide, White);
     EXPECT_TRUE(m_game->State().computerThinking);
-    EXPECT_EQ(m_view.Text(StatusControl), status);
+    EXPECT_EQ(m_view.Text(ViewText::Status), status);
 
     // A second swap while the computer thinks is refused.
     m_game->OnSwapSides();
     EXPECT_EQ(m_game->State().humanSide, White);
-    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     FinishWorker();
     // One search, played against the human's new colour.
     ASSERT_EQ(m_roots.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(CommandTest, SwapHandsTheSideToMoveToTheComputer)
     LandFlight();
     EXPECT_EQ(m_game->State().board[0][3].piece, 5);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
 
     // Between two humans the swap only exchanges the labels.
     StartOn(board, Black, HumanVsHuman);
@@ -185,7 +185,7 @@ TEST_F(CommandTest, DemoStepsEveryTwoSecondsOfTheTickClock)
     m_script.second = Flip(0);
     m_now = 0xFFFFF000u;   // the difference wraps at 32 bits
     m_game->OnDemo();
-    EXPECT_EQ(m_view.Text(DemoButton), "停演");
+    EXPECT_EQ(m_view.Text(ViewText::DemoButton), "停演");
     Click(0, 0);   // clicks are ignored during the demo
     EXPECT_EQ(m_game->State().board[0][0].cover, FaceDown);
 
@@ -211,7 +211,7 @@ TEST_F(CommandTest, DemoStepsEveryTwoSecondsOfTheTickClock)
     ExpectListsMatchBoard();
 
     m_game->OnDemo();
-    EXPECT_EQ(m_view.Text(DemoButton), "演示");
+    EXPECT_EQ(m_view.Text(ViewText::DemoButton), "演示");
     m_now += 5000;
     m_game->OnTick();
     EXPECT_EQ(m_script.rootSearches, 2);
@@ -309,7 +309,7 @@ TEST_F(CommandTest, ALiftDoesNotSurviveTheComputerMovingThePieceOrAChangeOfSides
     ASSERT_TRUE(m_game->State().humanToMove);
     ASSERT_EQ(m_game->State().humanSide, Black);
     ASSERT_TRUE(m_game->State().lift.active);
-    m_game->OnBoardDrag(PixelX(0), PixelY(0));
+    m_pointer->Drag(PixelX(0), PixelY(0));
     Click(0, 0);   // ends the lift, and flips nothing
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[0][0].cover, FaceDown);
@@ -345,7 +345,7 @@ TEST_F(CommandTest, DifficultySetsLevelAndBaseDepthOnly)
     HumanMove(5, 3, 4, 2);
     m_game->OnMedium();   // refused: the computer is thinking
     EXPECT_EQ(m_game->State().baseDepth, 7);
-    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     FinishWorker();
     // Two pieces face up: the depth rule adds 4 to the hard base depth.
     ASSERT_EQ(m_roots.size(), 1u);
@@ -376,9 +376,9 @@ TEST_F(CommandTest, GameCommandsAreRefusedWhileTheComputerThinks)
         &CGameController::OnEasy, &CGameController::OnHard, &CGameController::OnSettings,
     };
     for (auto command : commands) {
-        m_view.SetControlText(StatusControl, "");
+        m_view.ShowText(ViewText::Status, "");
         (m_game.get()->*command)();
-        EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+        EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     }
     EXPECT_EQ(m_game->State().board, before);
     EXPECT_EQ(m_script.created, created);

@@ -99,7 +99,7 @@ TEST_F(ComputerTest, SecondBestIsChosenByDifferenceAndDraw)
         EXPECT_EQ(m_game->LastTurn().chosen.toCol, toCol);
         EXPECT_EQ(m_game->LastTurn().chosen.toRow, toRow);
         EXPECT_EQ(m_game->LastTurn().secondChosen, c.second);
-        const std::string text = m_view.Text(AnalysisControl);
+        const std::string text = m_view.Text(ViewText::Analysis);
         const std::string suffix = c.second ? ",电脑选用次好走法" : ",电脑选用最好走法";
         EXPECT_NE(text.find(suffix), std::string::npos) << text;
         LandFlight();
@@ -132,14 +132,14 @@ TEST_F(ComputerTest, AnalysisTextHasThreeForms)
         m_script.second = c.second;
         m_draws = {99};
         ComputerPlays();
-        const std::string text = m_view.Text(AnalysisControl);
+        const std::string text = m_view.Text(ViewText::Analysis);
         if (c.best.piece == FlipMark) {
             // A flip from a flip move: the decision text, then the flip's word.
             EXPECT_TRUE(text == std::string(c.text) + "，安全翻棋" || text == std::string(c.text) + "，危险翻棋") << text;
             EXPECT_FALSE(m_game->InFlight());
             EXPECT_FALSE(m_game->State().computerThinking);
             EXPECT_TRUE(m_game->State().humanToMove);
-            EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
+            EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
             EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 1);
         } else {
             EXPECT_EQ(text, c.text);
@@ -154,7 +154,7 @@ TEST_F(ComputerTest, StatisticsShowEvaluationsAndSeconds)
     m_script.best = Move(5, 3, 1, 3, 0, 0);
     m_script.second = Move(5, 3, 1, 4, 1, -500);
     ComputerPlays();
-    const std::string stats = m_view.Text(StatsControl);
+    const std::string stats = m_view.Text(ViewText::Stats);
     EXPECT_TRUE(std::regex_match(stats, std::regex("共访问[0-9]+个结点,花费1\\.234秒"))) << stats;
 }
 
@@ -221,7 +221,7 @@ TEST_F(ComputerTest, NoMoveWithFaceDownPiecesLeftFlipsWhateverTheDifficulty)
         m_script.second = Move(0, 0, 0, 0, 0, NoMoveValue);
         const auto sounds = m_view.m_sounds.size();
         ComputerPlays();
-        const std::string text = m_view.Text(AnalysisControl);
+        const std::string text = m_view.Text(ViewText::Analysis);
         EXPECT_TRUE(text == "安全翻棋" || text == "危险翻棋") << text;
         EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 1);
         EXPECT_TRUE(m_game->State().humanToMove);
@@ -242,17 +242,17 @@ TEST_F(ComputerTest, ComputerCapturingTheLastPieceLosesTheGameAtLanding)
     m_view.m_soundChecked = false;
     m_script.best = Move(5, 3, 1, 5, 1, 500);
     m_script.second = Move(5, 3, 1, 3, 0, 0);
-    const std::string upWhite = m_view.Text(UpWhiteControl);
+    const std::string upWhite = m_view.Text(ViewText::UpWhite);
     ComputerPlays();
     ASSERT_TRUE(m_game->InFlight());
     // Until landing the Pawn is still on its square and in its list.
     EXPECT_EQ(m_game->PieceList(White, false).Count(), 1);
-    EXPECT_EQ(m_view.Text(UpWhiteControl), upWhite);
+    EXPECT_EQ(m_view.Text(ViewText::UpWhite), upWhite);
     EXPECT_EQ(m_game->TakeBackRing().m_entries[0].captured, 14);
     EXPECT_TRUE(m_view.m_sounds.empty());   // sound off: no capture sound
     bool copied = true;
     for (int i = 0; i < 20 && m_game->InFlight(); ++i)
-        copied = m_game->AdvanceFlight();
+        copied = AdvanceFlight();
     EXPECT_FALSE(copied);
     ASSERT_EQ(m_view.m_messages.size(), 1u);
     EXPECT_EQ(m_view.m_messages[0].text, "很可惜，你输了，可是不要灰心，失败是成功之母，下回可要加油噢！");
@@ -284,7 +284,7 @@ TEST_F(ComputerTest, TrapSquareFollowsItsPieceAndIsPrinted)
     EXPECT_EQ(engine.Plan().Squares()[1][0], 3);
     EXPECT_EQ(engine.Plan().Squares()[1][1], 0);
     EXPECT_EQ(engine.Plan().Squares()[3][1], 1);
-    const std::string text = m_view.Text(AnalysisControl);
+    const std::string text = m_view.Text(ViewText::Analysis);
     const std::string tail = ",电脑选用最好走法围车组合包括（0,0），（0,3），（2,5），（1,3）";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
@@ -313,7 +313,7 @@ TEST_F(ComputerTest, SingleMoveKeepsTheStaleSecondRecordInTheText)
     m_draws = {0};
     ComputerPlays();
     EXPECT_FALSE(m_game->LastTurn().secondChosen);
-    EXPECT_EQ(m_view.Text(AnalysisControl),
+    EXPECT_EQ(m_view.Text(ViewText::Analysis),
         "两种最佳走法差为30040,最好走法为（1,3）到（0,3），次好走法为（2,1）到（2,2）,电脑选用最好走法");
 }
 
@@ -350,19 +350,19 @@ TEST_F(RealEngineTest, BlockedComputerWithNothingToFlipLosesForEveryEngine)
         // The turn never ends: clicks get the notice until the fireworks end.
         EXPECT_TRUE(m_game->State().computerThinking);
         Click(1, 0);
-        EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+        EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
         EXPECT_FALSE(m_game->State().lift.active);
 
         // One burst for each of the human's two pieces, the first launched
         // by the very next frame; then the next game.
         const std::size_t soundsBefore = m_view.m_sounds.size();
         FireworksFrame frame;
-        ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+        ASSERT_TRUE(AdvanceFireworks(frame));
         EXPECT_EQ(frame.count, 50);
         ASSERT_EQ(m_view.m_sounds.size(), soundsBefore + 1);
         EXPECT_EQ(m_view.m_sounds.back().filename(), "fire.wav");
         for (int i = 0; i < 1000 && m_game->State().celebrating; ++i)
-            m_game->AdvanceFireworks(frame);
+            AdvanceFireworks(frame);
         ASSERT_FALSE(m_game->State().celebrating);
         int bursts = 0;
         for (std::size_t i = soundsBefore; i < m_view.m_sounds.size(); ++i)

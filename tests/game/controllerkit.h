@@ -1,7 +1,11 @@
 #pragma once
 // Shared fixture of the game-controller tests: a headless view, scripted
 // random draws, a hand-turned tick clock, an engine whose root result is set
-// by the test, and the piece-list check run after every action.
+// by the test, the piece-list check run after every action, and the
+// window's part: its pointer over the frame's pixels and its animations.
+
+#include "animation.h"
+#include "boardpointer.h"
 
 #include "game/gamecontroller.h"
 #include "game/headlessview.h"
@@ -102,12 +106,19 @@ protected:
     ControllerTest()
     {
         m_game = std::make_unique<CGameController>(m_view);
+        m_pointer = std::make_unique<CBoardPointer>(*m_game);
+        m_view.m_onShowMove = [this](const ShownMove& move) { m_flight.Start(move); };
+        m_view.m_onShowFireworks = [this] { m_fireworks.Start(); };
         m_game->SetRandomSource([this] { return NextDraw(); }, [this] { ++m_seeds; });
         m_game->SetTickClock([this] { return m_now.load(); });
         // Draws only where a test asks for them.
         m_game->SetDrawRules(DrawRules{0, false});
     }
-    ~ControllerTest() override { m_game.reset(); }
+    ~ControllerTest() override
+    {
+        m_pointer.reset();
+        m_game.reset();
+    }
 
     // Every following engine is a scripted one.
     void UseScriptedEngine()
@@ -136,11 +147,11 @@ protected:
         return r;
     }
 
-    // A click, checked at once unless a worker may still be searching (its
+    // A click on a square's centre pixel, checked at once unless a worker may still be searching (its
     // flip evaluation reorders the lists until it ends; FinishWorker checks).
     void Click(int col, int row)
     {
-        m_game->OnBoardClick(PixelX(col), PixelY(row));
+        m_pointer->Click(PixelX(col), PixelY(row));
         if (!m_game->State().computerThinking)
             ExpectListsMatchBoard();
     }
@@ -150,7 +161,6 @@ protected:
     {
         Click(fromCol, fromRow);
         ASSERT_TRUE(m_game->State().lift.active);
-        m_game->OnBoardDrag(PixelX(toCol), PixelY(toRow));
         Click(toCol, toRow);
     }
 
@@ -162,18 +172,43 @@ protected:
         ExpectListsMatchBoard();
     }
 
-    // Repaints until the flying piece has landed (or the game ended).
+    // One frame of the flying piece, as the window draws it; a move the
+    // controller has not shown yet flies as it would once shown. False when
+    // the landing decided the game.
+    bool AdvanceFlight()
+    {
+        if (!m_game->InFlight()) {
+            m_flight.Cancel();
+            return true;
+        }
+        if (!m_flight.Active() || !(m_flight.Move() == *m_game->MoveInFlight()))
+            m_flight.Start(*m_game->MoveInFlight());
+        if (!m_flight.StepOrLand())
+            return true;
+        m_flight.Land();
+        return m_game->OnMoveLanded();
+    }
+
+    // Frames until the flying piece has landed (or the game ended).
     void LandFlight()
     {
         for (int i = 0; i < 100 && m_game->InFlight(); ++i) {
-            m_game->AdvanceFlight();
+            AdvanceFlight();
             ExpectListsMatchBoard();
         }
         ASSERT_FALSE(m_game->InFlight());
     }
 
+    // One frame of the fireworks, as the window draws it. False when they
+    // are over (and the next game has begun).
+    bool AdvanceFireworks(FireworksFrame& frame)
+    {
+        return m_fireworks.NextFrame(
+            frame, [this] { return m_game->OnFireworksBurst(); }, [this] { return m_game->FireworksDraw(); });
+    }
+
     // The four piece lists hold exactly the board's pieces by side and cover
-    // (Lifted counts as face up; a flying piece is in its face-up list only).
+    // (a lifted piece stands face up; a flying piece is in its face-up list only).
     void ExpectListsMatchBoard()
     {
         int down[15] = {};
@@ -188,7 +223,7 @@ protected:
                 (cell.cover == FaceDown ? down : up)[cell.piece]++;
             }
         if (g.InFlight())
-            up[g.Flight().piece]++;
+            up[g.MoveInFlight()->piece]++;
         const CLList& blackDownList = g.PieceList(Black, true);
         const CLList& whiteDownList = g.PieceList(White, true);
         const CLList& blackUpList = g.PieceList(Black, false);
@@ -213,6 +248,9 @@ protected:
 
     CHeadlessView m_view;
     std::unique_ptr<CGameController> m_game;
+    std::unique_ptr<CBoardPointer> m_pointer;
+    CFlight m_flight;
+    CFireworks m_fireworks;
     EngineScript m_script;
     std::deque<int> m_draws;
     int m_defaultDraw = 99;

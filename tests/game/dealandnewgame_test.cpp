@@ -8,6 +8,9 @@ namespace {
 
 using namespace testkit;
 
+// The cover an older build stored for a piece in the hand; it reads face up.
+constexpr std::int32_t HandCover = 2;
+
 class DealTest : public ControllerTest {
 protected:
     // Scripted engines as the kit makes them, with a handle on the one the
@@ -56,10 +59,10 @@ TEST_F(DealTest, RandomDealHoldsEachSidesSixteenPiecesFaceDownOrInMeleeFaceUp)
         const char* const full = "将：1;士：2;象：2;马：2;车：2;炮：2;兵：5;";
         const char* const none = "将：0;士：0;象：0;马：0;车：0;炮：0;兵：0;";
         const bool melee = c.mode == Melee;
-        EXPECT_EQ(m_view.Text(DownBlackControl), std::string("黑方：") + (melee ? none : full));
-        EXPECT_EQ(m_view.Text(DownWhiteControl), std::string("白方: ") + (melee ? none : full));
-        EXPECT_EQ(m_view.Text(UpBlackControl), std::string("黑方：") + (melee ? full : none));
-        EXPECT_EQ(m_view.Text(UpWhiteControl), std::string("白方: ") + (melee ? full : none));
+        EXPECT_EQ(m_view.Text(ViewText::DownBlack), std::string("黑方：") + (melee ? none : full));
+        EXPECT_EQ(m_view.Text(ViewText::DownWhite), std::string("白方: ") + (melee ? none : full));
+        EXPECT_EQ(m_view.Text(ViewText::UpBlack), std::string("黑方：") + (melee ? full : none));
+        EXPECT_EQ(m_view.Text(ViewText::UpWhite), std::string("白方: ") + (melee ? full : none));
         // No piece face up: the deepest search; all face up: the base depth.
         EXPECT_EQ(m_engine->m_fullDepth, m_game->State().baseDepth + (melee ? 0 : 4));
         EXPECT_EQ(m_game->State().humanSide, melee ? White : Black);
@@ -90,7 +93,7 @@ TEST_F(DealTest, FixedTestPositionSwitchesToHumanWhiteAgainstComputer)
     EXPECT_EQ(m_game->State().mode, HumanVsComputer);
     EXPECT_EQ(m_game->State().humanSide, White);
     EXPECT_FALSE(m_game->State().sideUndecided);
-    EXPECT_EQ(m_view.Text(DebugButton), "正式");
+    EXPECT_EQ(m_view.Text(ViewText::DebugButton), "正式");
     const Board expected = MakeBoard({{0, 0, 7}, {3, 0, 6}, {1, 1, 3}, {6, 1, 2}, {4, 2, 4}, {3, 3, 12}});
     EXPECT_EQ(m_game->State().board, expected);
 
@@ -100,24 +103,24 @@ TEST_F(DealTest, FixedTestPositionSwitchesToHumanWhiteAgainstComputer)
     // ...but the new-game command deals at random and keeps the button text.
     m_game->OnReplay();
     EXPECT_NE(m_game->State().board, expected);
-    EXPECT_EQ(m_view.Text(DebugButton), "正式");
+    EXPECT_EQ(m_view.Text(ViewText::DebugButton), "正式");
     // The switch tests the option, not the text: it turns the test position on.
     m_game->OnDebugSwitch();
     EXPECT_EQ(m_game->State().board, expected);
     m_game->OnDebugSwitch();
-    EXPECT_EQ(m_view.Text(DebugButton), "调试");
+    EXPECT_EQ(m_view.Text(ViewText::DebugButton), "调试");
     EXPECT_NE(m_game->State().board, expected);
     ExpectListsMatchBoard();
 }
 
-TEST_F(DealTest, KeptBoardRebuildsListsWithLiftedAsFaceUpAndEmptiesTheStack)
+TEST_F(DealTest, KeptBoardRebuildsListsWithHandCoverAsFaceUpAndEmptiesTheStack)
 {
     // A flip of the game before leaves an entry in the take-back ring.
     StartOn(MakeBoard({{0, 0, 7, FaceDown}, {7, 3, 8, FaceDown}}), Black, HumanVsHuman);
     Click(0, 0);
     ASSERT_EQ(m_game->TakeBackRing().Count(), 1);
 
-    const Board board = MakeBoard({{0, 0, 5, Lifted}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
+    const Board board = MakeBoard({{0, 0, 5, HandCover}, {1, 0, 9, FaceDown}, {2, 3, 14}, {7, 3, 1, FaceDown}});
     StartOn(board, White);
     EXPECT_EQ(m_game->State().board, board);
     EXPECT_EQ(m_game->TakeBackRing().Count(), 0);
@@ -169,7 +172,7 @@ TEST_F(DealTest, StartGameReplacesTheEngineClearsTransientStateAndEndsTheDemo)
         EXPECT_TRUE(m_game->State().humanToMove);
         EXPECT_FALSE(m_game->State().computerThinking);
         EXPECT_FALSE(m_game->State().demoOn);
-        EXPECT_EQ(m_view.Text(DemoButton), "演示");
+        EXPECT_EQ(m_view.Text(ViewText::DemoButton), "演示");
         EXPECT_EQ(m_game->DemoButtonText(), "演示");
         ExpectListsMatchBoard();
         // Whatever the old game's turn posted never lands in the new one.

@@ -56,10 +56,10 @@ TEST_F(DrawTest, PliesWithoutFlipOrCaptureDrawWithACountdownBefore)
         ASSERT_TRUE(m_view.m_messages.empty());
         const std::string turn = ply % 2 == 1 ? WhiteToMove : BlackToMove;
         const std::string countdown = ply >= 30 ? "，距和棋还有" + std::to_string(40 - ply) + "步" : "";
-        EXPECT_EQ(m_view.Text(StatusControl), turn + countdown);
+        EXPECT_EQ(m_view.Text(ViewText::Status), turn + countdown);
     }
     ExpectDrawnWith("和棋：连续40步未翻子、未吃子", decided);
-    EXPECT_EQ(m_view.Text(StatusControl).find("距和棋"), std::string::npos);
+    EXPECT_EQ(m_view.Text(ViewText::Status).find("距和棋"), std::string::npos);
 }
 
 TEST_F(DrawTest, TheThirdRepetitionDrawsWhenTheComputerLandsIt)
@@ -92,11 +92,11 @@ TEST_F(DrawTest, TakingBackRewindsTheCount)
         const int from = black ? ((ply / 2) % 2 == 0 ? 0 : 1) : ((ply / 2) % 2 == 1 ? 7 : 6);
         HumanMove(from, black ? 0 : 3, black ? 1 - from : 13 - from, black ? 0 : 3);
     }
-    EXPECT_EQ(m_view.Text(StatusControl), std::string(BlackToMove) + "，距和棋还有8步");
+    EXPECT_EQ(m_view.Text(ViewText::Status), std::string(BlackToMove) + "，距和棋还有8步");
     m_game->OnTakeBack();
-    EXPECT_EQ(m_view.Text(StatusControl), std::string(BlackToMove) + "，距和棋还有10步");
+    EXPECT_EQ(m_view.Text(ViewText::Status), std::string(BlackToMove) + "，距和棋还有10步");
     m_game->OnTakeBack();
-    EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), BlackToMove);
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(GameFileTest, ASavedGameOpensAtEveryStepAndPlaysOnFromOne)
     m_game->OnReplay();
     m_game->OnMedium();
     Open(path);
-    EXPECT_EQ(m_view.Text(StatsControl), "已按棋谱设置参数");
+    EXPECT_EQ(m_view.Text(ViewText::Stats), "已按棋谱设置参数");
     EXPECT_EQ(m_game->State().difficulty, 0);   // the level it was saved with
     ASSERT_NO_FATAL_FAILURE(ExpectShows(rounds.back()));
     EXPECT_EQ(MoveListLines(m_game->GameLog()), lines);
@@ -345,7 +345,7 @@ TEST_F(GameFileTest, AChanceGameKeepsItsEngineAndTableSize)
     m_game->OnReplay();
     for (int i = 0; i < 3; ++i)
         ASSERT_NO_FATAL_FAILURE(PlayRound());
-    EXPECT_EQ(m_view.Text(AnalysisControl).rfind("机会搜索到第", 0), 0u) << m_view.Text(AnalysisControl);
+    EXPECT_EQ(m_view.Text(ViewText::Analysis).rfind("机会搜索到第", 0), 0u) << m_view.Text(ViewText::Analysis);
     const auto path = m_dir / "chance.dvg";
     Save(path);
     const std::string text = ReadAll(path);
@@ -365,7 +365,7 @@ TEST_F(GameFileTest, AChanceGameKeepsItsEngineAndTableSize)
     EXPECT_EQ(m_game->Settings().m_hashMiB, 32);
     ASSERT_NO_FATAL_FAILURE(ExpectShows(saved));
     ASSERT_NO_FATAL_FAILURE(PlayRound());
-    EXPECT_EQ(m_view.Text(AnalysisControl).rfind("机会搜索到第", 0), 0u) << m_view.Text(AnalysisControl);
+    EXPECT_EQ(m_view.Text(ViewText::Analysis).rfind("机会搜索到第", 0), 0u) << m_view.Text(ViewText::Analysis);
 
     // A file without the Hash line keeps the size set.
     std::string old = text;

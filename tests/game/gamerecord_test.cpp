@@ -12,6 +12,9 @@
 
 namespace {
 
+// The cover an older build stored for a piece in the hand; it reads face up.
+constexpr std::int32_t HandCover = 2;
+
 namespace fs = std::filesystem;
 
 Board TestPosition()
@@ -61,12 +64,12 @@ TEST(GameRecordFormat, TestPositionIsWrittenExactly)
     EXPECT_EQ(FormatGameRecord(Black, TestPosition()).substr(0, 4), "1  \n");
 }
 
-TEST(GameRecordFormat, ParseRoundTripKeepsCoversAndSideAndStoresLiftedFaceUp)
+TEST(GameRecordFormat, ParseRoundTripKeepsCoversAndSideAndStoresHandCoverFaceUp)
 {
     Board b = TestPosition();
     b[2][7] = {9, FaceDown};
-    b[1][2] = {0, Lifted};
-    b[3][0] = {14, Lifted};
+    b[1][2] = {0, HandCover};
+    b[3][0] = {14, HandCover};
     Board expected = b;
     expected[1][2].cover = FaceUp;
     expected[3][0].cover = FaceUp;
@@ -187,7 +190,7 @@ TEST(PieceLists, RebuildSortsEveryPieceByColourAndCover)
     Board b = {};
     b[0][0] = {7, FaceDown};
     b[0][1] = {14, FaceUp};
-    b[1][0] = {5, Lifted};
+    b[1][0] = {5, HandCover};
     b[3][7] = {8, FaceDown};
     b[2][2] = {7, FaceUp};
     CPosition g;

@@ -267,7 +267,7 @@ TEST_P(HintEqualsCli, ForThePlayersSideAtTheDepthRulesDepth)
         const GameSnapshot before = Snapshot(*m_game);
         Hint();
         ExpectMark(m_game->Marks(), expected.mark);
-        EXPECT_EQ(m_view.Text(StatsControl),
+        EXPECT_EQ(m_view.Text(ViewText::Stats),
             gametext::HintText(expected.mark.from, expected.mark.to, expected.mark.value, 0));
         EXPECT_TRUE(Snapshot(*m_game) == before);
         EXPECT_FALSE(m_game->State().computerThinking);
@@ -301,7 +301,7 @@ TEST_F(HintTest, LiftedPieceStaysLiftedAndCountsWhereItStands)
     Hint();
     ExpectMark(m_game->Marks(), Cli(CutBoard(), Black, "combined", 3, 1).mark);
     EXPECT_TRUE(m_game->State().lift.active);
-    EXPECT_EQ(m_game->State().board[3][2].cover, Lifted);
+    EXPECT_EQ(m_game->State().board[3][2].cover, FaceUp);   // in the hand, face up on its square
 }
 
 // The game's own engine never searches for a hint, so its tables, history
@@ -359,7 +359,7 @@ TEST(HintGame, ComputerTurnIsTheSameWithAndWithoutAHint)
             game.WaitForWorkerForTest();
             view.RunPending();
             if (game.InFlight())
-                game.LandFlyingPiece();
+                game.OnMoveLanded();
         };
         std::vector<Round> rounds;
         for (int round = 0; round < 12 && game.State().gamesDecided == 0; ++round) {
@@ -378,7 +378,7 @@ TEST(HintGame, ComputerTurnIsTheSameWithAndWithoutAHint)
             if (round % 2 == 0 || faceDown < 0)
                 game.OnSwapSides();
             else
-                game.OnBoardClick(PixelX(faceDown % 8), PixelY(faceDown / 8));
+                game.OnBoardClick(SquarePos{faceDown % 8, faceDown / 8});
             settle();
             rounds.push_back(Round{std::vector<std::string>(view.m_calls.begin() + static_cast<long>(from),
                                        view.m_calls.end()),
@@ -422,11 +422,11 @@ TEST_F(HintTest, CommandsWaitWhileTheHintThinks)
     ASSERT_TRUE(Await([&] { return held.load(); }));
     m_now = start + 600;
     m_game->OnTick();
-    EXPECT_EQ(m_view.Text(StatsControl), "已思考1秒，限时30秒");
+    EXPECT_EQ(m_view.Text(ViewText::Stats), "已思考1秒，限时30秒");
 
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"flip", [&] { m_game->OnBoardClick(PixelX(3), PixelY(1)); }},
-        {"lift", [&] { m_game->OnBoardClick(PixelX(1), PixelY(0)); }},
+        {"flip", [&] { m_game->OnBoardClick(SquarePos{3, 1}); }},
+        {"lift", [&] { m_game->OnBoardClick(SquarePos{1, 0}); }},
         {"take-back", [&] { m_game->OnTakeBack(); }},
         {"new game", [&] { m_game->OnReplay(); }},
         {"swap", [&] { m_game->OnSwapSides(); }},
@@ -441,9 +441,9 @@ TEST_F(HintTest, CommandsWaitWhileTheHintThinks)
     m_view.m_openChoices.push_back(m_dir / "none.cm");
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
-        m_view.SetControlText(StatusControl, "");
+        m_view.ShowText(ViewText::Status, "");
         command();
-        EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+        EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
         EXPECT_TRUE(Snapshot(*m_game) == before);
         EXPECT_EQ(m_game->State().difficulty, 1);
     }
@@ -455,7 +455,7 @@ TEST_F(HintTest, CommandsWaitWhileTheHintThinks)
     ExpectMark(m_game->Marks(), Cli(CutBoard(), Black, "combined", 3, 1).mark);
     EXPECT_FALSE(m_game->State().computerThinking);
     m_game->OnTakeBack();
-    EXPECT_NE(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_NE(m_view.Text(ViewText::Status), ThinkingNotice);
 }
 
 class HintMarkTest;
@@ -609,19 +609,19 @@ TEST_P(HintCutTest, LimitShowsTheDeepestFinishedPass)
     ASSERT_TRUE(Await([&] { return held.load(); }));
     m_now = start + 999;
     m_game->OnTick();
-    EXPECT_EQ(m_view.Text(StatsControl), "已思考1秒，限时1秒");
+    EXPECT_EQ(m_view.Text(ViewText::Stats), "已思考1秒，限时1秒");
     m_now = start + 1000;
     FinishWorker();
 
     if (c.shownBase == 0) {
         ExpectMark(m_game->Marks(), HintMark{});
-        EXPECT_EQ(m_view.Text(StatsControl), "提示：思考超时，没有结果");
+        EXPECT_EQ(m_view.Text(ViewText::Stats), "提示：思考超时，没有结果");
     } else {
         const HintMark expected = Cli(c.board(), Black, "combined", c.shownBase, c.shownLevel).mark;
         ExpectMark(m_game->Marks(), expected);
-        EXPECT_EQ(m_view.Text(StatsControl),
+        EXPECT_EQ(m_view.Text(ViewText::Stats),
             gametext::HintText(expected.from, expected.to, expected.value, c.shownBase));
-        EXPECT_NE(m_view.Text(StatsControl).find("思考超时，采用第" + std::to_string(c.shownBase) + "层搜索的结果"),
+        EXPECT_NE(m_view.Text(ViewText::Stats).find("思考超时，采用第" + std::to_string(c.shownBase) + "层搜索的结果"),
             std::string::npos);
     }
     EXPECT_TRUE(Snapshot(*m_game) == before);
@@ -671,10 +671,10 @@ TEST_F(HintTest, RefusedOutsideThePlayersTurnAgainstTheComputer)
     for (const auto& [name, setUp] : cases) {
         SCOPED_TRACE(name);
         setUp();
-        m_view.SetControlText(StatsControl, "");
+        m_view.ShowText(ViewText::Stats, "");
         m_game->OnHint();
         EXPECT_FALSE(m_game->State().computerThinking);
-        EXPECT_EQ(m_view.Text(StatsControl), "只有人机对弈中轮到你走时才能提示");
+        EXPECT_EQ(m_view.Text(ViewText::Stats), "只有人机对弈中轮到你走时才能提示");
         EXPECT_EQ(m_view.PendingCount(), 0);
         ExpectMark(m_game->Marks(), HintMark{});
     }

@@ -44,7 +44,7 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
     EXPECT_FALSE(m_game->State().sideUndecided);
     EXPECT_TRUE(m_game->State().computerThinking);
     EXPECT_FALSE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + BlackToMove);
     const StackEntry flip = m_game->TakeBackRing().m_entries[0];
     EXPECT_EQ(flip.isMove, 0);
     EXPECT_EQ(flip.side, Black);   // the side before the flip decided it
@@ -52,14 +52,14 @@ TEST_F(InputTest, FirstFlipGivesTheFlipperItsColourAndStartsTheComputer)
 
     // Clicks during the computer's turn are refused with the notice.
     Click(5, 2);
-    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     EXPECT_EQ(board[2][5].cover, FaceDown);
 
     FinishWorker();
     ExpectListsMatchBoard();
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
     // One flip each.
     EXPECT_EQ(m_game->PieceList(White, true).Count() + m_game->PieceList(Black, true).Count(), 30);
 
@@ -83,19 +83,19 @@ TEST_F(InputTest, TwoHumansAlternateAndNoComputerTurnStarts)
     EXPECT_FALSE(m_game->State().humanToMove);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_EQ(m_script.rootSearches, 0);
-    EXPECT_EQ(m_view.Text(StatusControl), BlackToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), BlackToMove);
 
     // Black to move: the White Car cannot be lifted.
     Click(3, 3);
     EXPECT_FALSE(m_game->State().lift.active);
     Click(2, 3);   // Black flips a Car
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), WhiteToMove);
     HumanMove(3, 3, 2, 3);   // the White Car takes it
     ExpectListsMatchBoard();
     EXPECT_EQ(board[3][2].piece, WhiteCar);
     EXPECT_EQ(board[3][3].piece, 0);
-    EXPECT_EQ(board[3][3].cover, Lifted);   // the origin keeps its cover
+    EXPECT_EQ(board[3][3].cover, FaceUp);   // the origin is left empty, face up
     EXPECT_EQ(m_view.m_sounds.back().filename(), "car.wav");
     EXPECT_EQ(m_script.rootSearches, 0);
     EXPECT_TRUE(m_view.m_messages.empty());
@@ -135,14 +135,14 @@ TEST_F(InputTest, DropGoesToTheSquareUnderThePointerForEveryPixelOfItsEdges)
                 Click(3, 1);
                 ASSERT_TRUE(m_game->State().lift.active);
                 // The picture follows the pointer but stays inside the frame.
-                m_game->OnBoardDrag(xs[k] + 37, ys[k] - 23);
-                EXPECT_GE(m_game->State().lift.dragX, 0);
-                EXPECT_LE(m_game->State().lift.dragX, 580);
-                EXPECT_GE(m_game->State().lift.dragY, 0);
-                EXPECT_LE(m_game->State().lift.dragY, 260);
+                m_pointer->Drag(xs[k] + 37, ys[k] - 23);
+                EXPECT_GE(m_pointer->LiftX(), 0);
+                EXPECT_LE(m_pointer->LiftX(), 580);
+                EXPECT_GE(m_pointer->LiftY(), 0);
+                EXPECT_LE(m_pointer->LiftY(), 260);
                 m_script.best = Flip(0);
                 m_script.second = Flip(0);
-                m_game->OnBoardClick(xs[k], ys[k]);
+                m_pointer->Click(xs[k], ys[k]);
                 FinishWorker();
                 const bool self = col == 3 && row == 1;
                 const bool reachable = !self && (col == 3 || row == 1);
@@ -165,23 +165,23 @@ TEST_F(InputTest, LiftPutBackCancelAndRefusedDrops)
     StartOn(board, White);
     // Clicks outside the board and on the other side's piece do nothing.
     const int repaints = m_view.m_repaints;
-    m_game->OnBoardClick(650, 100);
-    m_game->OnBoardClick(100, 330);
-    m_game->OnBoardClick(9, 100);
+    m_pointer->Click(650, 100);
+    m_pointer->Click(100, 330);
+    m_pointer->Click(9, 100);
     Click(0, 3);   // Black Pawn, not White's
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_view.m_repaints, repaints);
 
     // Lift, then click on its own square without moving: put back.
     Click(3, 1);
-    EXPECT_EQ(m_game->State().lift.dragX, PixelX(3) - 40);
+    EXPECT_EQ(m_pointer->LiftX(), PixelX(3) - 40);
     Click(3, 1);
     EXPECT_FALSE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[1][3].cover, FaceUp);
 
     // A drop across the face-down piece is refused; the piece stays lifted.
     Click(3, 1);
-    m_game->OnBoardDrag(PixelX(5), PixelY(1));
+    m_pointer->Drag(PixelX(5), PixelY(1));
     Click(6, 2);
     EXPECT_TRUE(m_game->State().lift.active);
     EXPECT_EQ(m_game->State().board[1][5].piece, 1);
@@ -195,8 +195,8 @@ TEST_F(InputTest, LiftPutBackCancelAndRefusedDrops)
     m_game->OnCancelLift();
     EXPECT_EQ(m_view.m_repaints, after);
     // Dragging with nothing lifted changes nothing.
-    m_game->OnBoardDrag(500, 200);
-    EXPECT_EQ(m_game->State().lift.dragX, PixelX(5) - 40);
+    m_pointer->Drag(500, 200);
+    EXPECT_EQ(m_pointer->LiftX(), PixelX(5) - 40);
     ExpectListsMatchBoard();
 }
 
@@ -206,9 +206,9 @@ TEST_F(InputTest, LiftAtTheBottomRightEdgeNeverDropsOffTheBoard)
     // centre lies past the last column and row, so nothing moves.
     const Board board = MakeBoard({{7, 3, 12}, {0, 0, 7, FaceDown}});
     StartOn(board, White);
-    m_game->OnBoardClick(645, 325);
+    m_pointer->Click(645, 325);
     ASSERT_TRUE(m_game->State().lift.active);
-    m_game->OnBoardClick(645, 325);
+    m_pointer->Click(645, 325);
     EXPECT_FALSE(m_game->State().lift.active);   // its own square: put back
     EXPECT_EQ(m_game->State().board[3][7], (BoardCell{12, FaceUp}));
     ExpectListsMatchBoard();
@@ -219,12 +219,12 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     const Board board = MakeBoard({{3, 1, 12}, {5, 1, 4}, {0, 3, 14}, {1, 3, 9, FaceDown}});
     StartOn(board, White);
     m_view.m_soundChecked = false;
-    m_view.SetControlText(StatusControl, "earlier");
-    m_game->OnBoardDrag(PixelX(5), PixelY(1));   // nothing lifted: ignored
+    m_view.ShowText(ViewText::Status, "earlier");
+    m_pointer->Drag(PixelX(5), PixelY(1));   // nothing lifted: ignored
     Click(3, 1);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
-    m_view.SetControlText(StatusControl, "earlier");
-    m_game->OnBoardDrag(PixelX(5), PixelY(1));
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
+    m_view.ShowText(ViewText::Status, "earlier");
+    m_pointer->Drag(PixelX(5), PixelY(1));
     Click(5, 1);
     ExpectListsMatchBoard();
     ASSERT_EQ(m_view.m_messages.size(), 1u);
@@ -233,12 +233,12 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     EXPECT_TRUE(m_game->State().celebrating);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), "earlier");
+    EXPECT_EQ(m_view.Text(ViewText::Status), "earlier");
     EXPECT_EQ(m_script.rootSearches, 0);
     // Fresh fireworks launch a burst at the first repaint.
     FireworksFrame frame;
     auto sounds = m_view.m_sounds.size();
-    ASSERT_TRUE(m_game->AdvanceFireworks(frame));
+    ASSERT_TRUE(AdvanceFireworks(frame));
     EXPECT_EQ(frame.count, 50);
     ASSERT_EQ(m_view.m_sounds.size(), sounds + 1);
     EXPECT_EQ(m_view.m_sounds.back().filename(), "fire.wav");
@@ -253,7 +253,7 @@ TEST_F(InputTest, CapturingTheComputersLastPieceWinsInsideTheClick)
     int bursts = 0;
     for (int i = 0; i < 100; ++i) {
         sounds = m_view.m_sounds.size();
-        if (!m_game->AdvanceFireworks(frame))
+        if (!AdvanceFireworks(frame))
             break;
         if (i == 0) {
             EXPECT_EQ(m_view.m_sounds.size(), sounds + 1);
@@ -289,7 +289,7 @@ TEST_F(InputTest, MeleeHumanPlaysWhiteAndAFlipDoesNotStartTheComputer)
     EXPECT_EQ(m_game->State().board[2][7].piece, 6);
     EXPECT_FALSE(m_game->State().computerThinking);
     EXPECT_TRUE(m_game->State().humanToMove);
-    EXPECT_EQ(m_view.Text(StatusControl), YouPlayWhite + WhiteToMove);
+    EXPECT_EQ(m_view.Text(ViewText::Status), YouPlayWhite + WhiteToMove);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(RuleSetTest, TheHumansMovesFollowTheGamesRules)
         const bool taiwan = rules == RuleSet::Tcga;
         EXPECT_EQ(m_game->State().board[2][1].piece, taiwan ? WhiteElephant : BlackCar);
         if (taiwan) {
-            EXPECT_EQ(m_view.Text(StatusControl), gametext::IllegalMove);
+            EXPECT_EQ(m_view.Text(ViewText::Status), gametext::IllegalMove);
             m_game->OnCancelLift();
             HumanMove(0, 0, 1, 0);   // the Horse steps along its row
             EXPECT_EQ(m_game->State().board[0][1].piece, BlackHorse);

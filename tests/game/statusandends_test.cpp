@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(m_game->State().dealOption, KeepBoardDeal);
     }
 
-    std::string Status() const { return m_view.Text(StatusControl); }
+    std::string Status() const { return m_view.Text(ViewText::Status); }
 
     fs::path m_dir;
 };
@@ -64,7 +64,7 @@ TEST_F(StatusTest, ALoadedGameNamesThePlayersColourAndTheSideToMove)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         StartOn(MakeBoard({{2, 2, 5}}), White, c.mode);
-        m_view.SetControlText(StatusControl, "stale");
+        m_view.ShowText(ViewText::Status, "stale");
         Load(MakeBoard({{3, 1, 12}, {5, 3, 4}, {0, 0, 7, FaceDown}}), c.human);
         EXPECT_EQ(Status(), c.expected);
     }
@@ -78,7 +78,7 @@ TEST_F(StatusTest, TakingBackToTheAllFaceDownStartKeepsThePlayersColour)
     const Side human = m_game->State().humanSide;
     FinishWorker();
     ASSERT_EQ(m_game->TakeBackRing().Count(), 2);
-    m_view.SetControlText(StatusControl, "stale");
+    m_view.ShowText(ViewText::Status, "stale");
     m_game->OnTakeBack();
     EXPECT_EQ(m_game->PieceList(Black, true).Count() + m_game->PieceList(White, true).Count(), 32);
     EXPECT_EQ(Status(), (human == Black ? YouPlayBlack : YouPlayWhite) + (human == Black ? BlackToMove : WhiteToMove));
@@ -113,7 +113,7 @@ TEST_F(StatusTest, AGameBegunFromARecordIsFollowedByTheDealInForceBeforeTheLoad)
         HumanMove(0, 0, 0, 1);
         ASSERT_TRUE(m_game->State().celebrating);
         FireworksFrame frame;
-        for (int i = 0; i < 100 && m_game->AdvanceFireworks(frame); ++i) {
+        for (int i = 0; i < 100 && AdvanceFireworks(frame); ++i) {
         }
         ASSERT_FALSE(m_game->State().celebrating);
         if (testSeries) {
@@ -163,9 +163,9 @@ TEST_F(StatusTest, ReplayLoadAndAChangeOfModeClearTheAnalysis)
         HumanMove(3, 1, 3, 0);
         FinishWorker();
         LandFlight();
-        ASSERT_NE(m_view.Text(AnalysisControl), "");
+        ASSERT_NE(m_view.Text(ViewText::Analysis), "");
         c.command();
-        EXPECT_EQ(m_view.Text(AnalysisControl), "");
+        EXPECT_EQ(m_view.Text(ViewText::Analysis), "");
         m_view.m_settingsScript = [](GameSettingsValues& v) { v.m_gameMode = HumanVsComputer; };
         m_game->OnSettings();
         m_view.m_settingsScript = nullptr;
@@ -184,14 +184,14 @@ TEST_F(StatusTest, TextsThatSpokeOfSomethingGoneAreReplaced)
     m_script.second = Move(BlackHorse, 4, 2, 5, 3, 500);
     HumanMove(3, 3, 5, 3);
     FinishWorker();
-    ASSERT_NE(m_view.Text(AnalysisControl), "");
+    ASSERT_NE(m_view.Text(ViewText::Analysis), "");
     LandFlight();
     ASSERT_EQ(m_view.m_messages.size(), 1u);
-    EXPECT_EQ(m_view.Text(AnalysisControl), "");
+    EXPECT_EQ(m_view.Text(ViewText::Analysis), "");
 
     // The Car (3, 3) cannot go to (4, 2); the right button ends the lift.
     Click(3, 3);
-    m_game->OnBoardDrag(PixelX(4), PixelY(2));
+    m_pointer->Drag(PixelX(4), PixelY(2));
     Click(4, 2);
     ASSERT_EQ(Status(), "这一步不合规则");
     m_game->OnCancelLift();

@@ -207,7 +207,7 @@ TEST_F(SteppingTest, AFinishedGameCanBeReadAndSavedUntilTheNextAction)
     HumanMove(1, 0, 2, 0);
     ASSERT_TRUE(m_game->State().celebrating);
     FireworksFrame frame;
-    for (int i = 0; i < 500 && m_game->AdvanceFireworks(frame); ++i) {
+    for (int i = 0; i < 500 && AdvanceFireworks(frame); ++i) {
     }
     ASSERT_FALSE(m_game->State().celebrating);
     const Board newDeal = m_game->State().board;
@@ -226,7 +226,7 @@ TEST_F(SteppingTest, AFinishedGameCanBeReadAndSavedUntilTheNextAction)
     EXPECT_EQ(m_game->GameLog().Shown(), 2u);
     EXPECT_EQ(m_game->State().board[0][1].piece, WhiteCar);
     EXPECT_EQ(m_game->State().board[0][2].piece, BlackPawn);
-    EXPECT_EQ(m_view.Text(StatusControl), "这是已结束的一局，点击棋盘回到新的一局");
+    EXPECT_EQ(m_view.Text(ViewText::Status), "这是已结束的一局，点击棋盘回到新的一局");
     EXPECT_EQ(Saved("again.dvg"), saved);
     m_game->OnStepForward();
     EXPECT_EQ(m_game->State().board[0][2].piece, WhiteCar);

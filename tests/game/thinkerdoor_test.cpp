@@ -160,8 +160,8 @@ TEST_F(ThinkerDoorTest, TheWindowPlaysAndShowsTheAnswer)
         EXPECT_EQ(m_drawCount - draws, c.answer.chance ? 0 : 1);
         EXPECT_EQ(m_seeds - seeds, c.answer.chance ? 0 : 1);
 
-        EXPECT_EQ(m_view.Text(StatsControl), StatsText(1234, 250));
-        EXPECT_EQ(m_view.Text(AnalysisControl), c.analysis);
+        EXPECT_EQ(m_view.Text(ViewText::Stats), StatsText(1234, 250));
+        EXPECT_EQ(m_view.Text(ViewText::Analysis), c.analysis);
         const ComputerTurnReport& report = m_game->LastTurn();
         EXPECT_EQ(report.action, c.action);
         EXPECT_EQ(report.col, c.col);
@@ -260,7 +260,7 @@ TEST_F(ThinkerDoorTest, TheHintShowsTheSuggestion)
         ASSERT_EQ(m_thinker.turns.size(), 1u);
         EXPECT_EQ(m_thinker.turns[0].humanSide, Black);   // searched for White
         EXPECT_EQ(m_thinker.boards[0], CarAndPawn);
-        EXPECT_EQ(m_view.Text(StatsControl), c.text);
+        EXPECT_EQ(m_view.Text(ViewText::Stats), c.text);
         EXPECT_EQ(m_game->Marks().hintFrom, c.hint.mark.from);
         EXPECT_EQ(m_game->Marks().hintTo, c.hint.mark.to);
         EXPECT_FALSE(m_game->State().computerThinking);

@@ -124,7 +124,7 @@ TEST_F(TimeLimitTest, LimitThatNeverFiresChangesNoViewCall)
         for (int turn = 0; turn < 24 && game.State().gamesDecided == 0; ++turn) {
             game.OnSwapSides();
             if (game.InFlight())
-                game.LandFlyingPiece();
+                game.OnMoveLanded();
         }
         return view.m_calls;
     };
@@ -186,7 +186,7 @@ TEST_P(CutTest, LimitPlaysTheDeepestFinishedFallbackPass)
     ASSERT_TRUE(Await([this] { return m_fired.load(); }));
     // A cut turn is still a turn: the commands that change the game wait.
     m_game->OnTakeBack();
-    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     m_game->WaitForWorkerForTest();
     m_view.RunPending();
 
@@ -201,7 +201,7 @@ TEST_P(CutTest, LimitPlaysTheDeepestFinishedFallbackPass)
     EXPECT_EQ(turn.best.toCol, played.best.toCol);
     EXPECT_EQ(turn.best.toRow, played.best.toRow);
     const std::string line = "\n思考超时，采用第" + std::to_string(depth) + "层搜索的结果";
-    const std::string analysis = m_view.Text(AnalysisControl);
+    const std::string analysis = m_view.Text(ViewText::Analysis);
     ASSERT_GE(analysis.size(), line.size());
     EXPECT_EQ(analysis.substr(analysis.size() - line.size()), line);
     // The piece in flight has not landed: the lists are the pass's own.
@@ -242,7 +242,7 @@ TEST_F(TimeLimitTest, ClosingDuringACutStopsTheFallbackToo)
     ASSERT_TRUE(Await([&] { return held.load(); }));
     const Board before = m_game->State().board;
     m_game->OnReplay();
-    EXPECT_EQ(m_view.Text(StatusControl), ThinkingNotice);
+    EXPECT_EQ(m_view.Text(ViewText::Status), ThinkingNotice);
     EXPECT_EQ(m_game->State().board, before);
     m_game->Shutdown();
     m_view.RunPending();
@@ -273,7 +273,7 @@ TEST_F(TimeLimitTest, ThinkingTimeIsShownEveryHalfSecond)
         }
         std::vector<std::string> shown;
         for (const auto& [control, text] : m_view.m_textLog)
-            if (control == StatsControl)
+            if (control == ViewText::Stats)
                 shown.push_back(text);
         // Whole seconds, rounded: renewed at 0.5, 1.0, 2.0 (2.4 s) and 2.5 s.
         const std::string tail = limit ? "，限时3秒" : "";
@@ -283,9 +283,9 @@ TEST_F(TimeLimitTest, ThinkingTimeIsShownEveryHalfSecond)
         release = true;
         m_game->WaitForWorkerForTest();
         m_view.RunPending();
-        EXPECT_NE(m_view.Text(StatsControl).find("共访问"), std::string::npos);
+        EXPECT_NE(m_view.Text(ViewText::Stats).find("共访问"), std::string::npos);
         m_game->OnTick();
-        EXPECT_NE(m_view.Text(StatsControl).find("共访问"), std::string::npos);
+        EXPECT_NE(m_view.Text(ViewText::Stats).find("共访问"), std::string::npos);
         LandFlight();
         m_game->SetTurnHookForTest(nullptr);
     }

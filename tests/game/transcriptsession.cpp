@@ -5,6 +5,8 @@
 
 #include "game/transcriptsession.h"
 
+#include "animation.h"
+
 #include "game/gamecontroller.h"
 #include "game/headlessview.h"
 #include "search/searchfixture.h"
@@ -45,11 +47,12 @@ public:
 
     void Log(const std::string& line) { m_view.m_calls.push_back("# " + line); }
 
-    // Lets the flying piece land and the fireworks run out, as the paint would.
+    // Lets the flying piece land (there is no window to fly it) and the
+    // fireworks run out, as the window would.
     void Settle()
     {
-        for (int i = 0; i < 200 && m_game.InFlight(); ++i)
-            m_game.AdvanceFlight();
+        if (m_game.InFlight())
+            m_game.OnMoveLanded();
         while (m_checkedCalls < m_view.m_calls.size()) {
             if (m_view.m_calls[m_checkedCalls++] == WinMessage())
                 m_celebrating = true;
@@ -57,8 +60,12 @@ public:
         if (!m_celebrating)
             return;
         FireworksFrame frame;
+        CFireworks fireworks;
+        fireworks.Start();
         int frames = 0;
-        while (m_game.AdvanceFireworks(frame)) {
+        const auto launch = [this] { return m_game.OnFireworksBurst(); };
+        const auto draw = [this] { return m_game.FireworksDraw(); };
+        while (fireworks.NextFrame(frame, launch, draw)) {
             ++frames;
             int sum = 0;
             for (int i = 0; i < frame.count; ++i)
@@ -91,11 +98,8 @@ public:
             const int k = r % 4;
             m_square = ((m_square / 8 + dr[k] + 4) % 4) * 8 + (m_square % 8 + dc[k] + 8) % 8;
         }
-        const int x = 10 + 80 * (m_square % 8) + 40;
-        const int y = 10 + 80 * (m_square / 8) + 40;
         Log("pointer " + std::to_string(m_square % 8) + "," + std::to_string(m_square / 8));
-        m_game.OnBoardDrag(x, y);
-        m_game.OnBoardClick(x, y);
+        m_game.OnBoardClick(SquarePos{m_square % 8, m_square / 8});
         Settle();
     }
 
@@ -177,7 +181,7 @@ std::vector<std::string> PlayScriptedSession()
     // stops the demo, so it is started again.
     t.Log("demo");
     t.m_game.OnDemo();
-    const std::string demoOver = "text 1017 " + gametext::Tr(gametext::DemoStart);
+    const std::string demoOver = "demo-button " + gametext::Tr(gametext::DemoStart);
     int games = 0;
     for (int i = 0; i < 400 && games < 4; ++i) {
         const std::size_t before = t.m_view.m_calls.size();

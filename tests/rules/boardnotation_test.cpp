@@ -11,7 +11,7 @@ TEST(BoardNotation, LettersCasesAndCovers)
 {
     Board b;
     ASSERT_TRUE(ParseBoardText("K b? E^ h R c? P k / . . . . . . . . / . . . . . . . . / . . . . . . . p?", b));
-    const BoardCell expected[] = {{WhiteKing, FaceUp},   {BlackBishop, FaceDown}, {WhiteElephant, Lifted},
+    const BoardCell expected[] = {{WhiteKing, FaceUp},   {BlackBishop, FaceDown}, {WhiteElephant, FaceUp},
                                   {BlackHorse, FaceUp},  {WhiteCar, FaceUp},      {BlackCanon, FaceDown},
                                   {WhitePawn, FaceUp},   {BlackKing, FaceUp}};
     for (int col = 0; col < 8; ++col)
@@ -22,7 +22,8 @@ TEST(BoardNotation, LettersCasesAndCovers)
     Board again;
     ASSERT_TRUE(ParseBoardText(BoardText(b), again));
     EXPECT_EQ(again, b);
-    EXPECT_EQ(BoardText(b).substr(0, 24), "K b? E^ h R c? P k\n. . .");
+    // A piece in the hand (^) stands face up on its square.
+    EXPECT_EQ(BoardText(b).substr(0, 23), "K b? E h R c? P k\n. . .");
 }
 
 TEST(BoardNotation, MalformedTextsAreRefusedWithAReason)

@@ -15,6 +15,9 @@ using testutil::TextBoard;
 
 namespace {
 
+// The cover an older build stored for a piece in the hand; it reads face up.
+constexpr std::int32_t HandCover = 2;
+
 constexpr const char* Empty3 = ". . . . . . . .\n. . . . . . . .\n. . . . . . . .\n";
 
 // Black to move: (oddPly 1, opponent Black) or (oddPly 0, opponent White).
@@ -178,7 +181,7 @@ Board RandomBoard(std::mt19937& rng, int kind)
     };
     auto randomCover = [&] {
         const int c = static_cast<int>(rng() % 5);
-        return c == 0 ? FaceDown : c == 1 ? Lifted : FaceUp;
+        return c == 0 ? FaceDown : c == 1 ? HandCover : FaceUp;
     };
     if (kind == 0) {
         const int density = 30 + static_cast<int>(rng() % 70);

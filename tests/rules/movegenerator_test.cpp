@@ -16,6 +16,9 @@ using testutil::TextBoard;
 
 namespace {
 
+// The cover an older build stored for a piece in the hand; it reads face up.
+constexpr std::int32_t HandCover = 2;
+
 constexpr const char* EmptyRows = ". . . . . . . .\n";
 
 std::string Rows(const std::string& r0, const std::string& r1 = EmptyRows, const std::string& r2 = EmptyRows,
@@ -123,10 +126,10 @@ TEST(IsLegal, OffBoardSquaresAreRefused)
             << s[0] << "," << s[1] << " -> " << s[2] << "," << s[3];
 }
 
-TEST(IsLegal, LiftedEmptyOriginDoesNotBlock)
+TEST(IsLegal, HandCoverEmptyOriginDoesNotBlock)
 {
     TextBoard b(Rows("r . . . . . . K"));
-    b.cells[0][3].cover = Lifted;   // origin of a human move, now empty
+    b.cells[0][3].cover = HandCover;   // an older record's origin of a human move, now empty
     EXPECT_TRUE(CMoveGenerator::IsLegal(b.cells, 0, 0, 7, 0, false));
 }
 
@@ -193,7 +196,8 @@ TEST(Generate, OutOfRangePlyWritesNothing)
 
 TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
 {
-    TextBoard b(Rows("r H . . . . . .", "p^ . . . . . . ."));
+    TextBoard b(Rows("r H . . . . . .", "p . . . . . . ."));
+    b.cells[1][0].cover = HandCover;   // an older record's piece in the hand
     CPosition gen;
     testutil::FillLists(gen, b.cells);
     const TextBoard before = b;
@@ -207,10 +211,10 @@ TEST(MakeMove, CaptureUpdatesListsAndUnmakeRestores)
     EXPECT_EQ(b, before);
     EXPECT_EQ(testutil::Sorted(gen.m_whiteUp), std::vector<int>{WhiteHorse});
 
-    // Onto an empty square from a lifted origin: nothing captured, the
-    // origin keeps its cover.
+    // Onto an empty square from that origin: nothing captured, the origin
+    // keeps its cover.
     EXPECT_EQ(gen.MakeMove(b.cells, 0, 1, 1, 1), 0);
-    EXPECT_EQ(b.cells[1][0].cover, Lifted);
+    EXPECT_EQ(b.cells[1][0].cover, HandCover);
     EXPECT_EQ(b.cells[1][0].piece, 0);
     EXPECT_EQ(testutil::Sorted(gen.m_blackUp), (std::vector<int>{BlackCar, BlackPawn}));
 }

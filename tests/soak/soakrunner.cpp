@@ -1,5 +1,6 @@
 #include "soakrunner.h"
 
+#include "animation.h"
 #include "rules/movegenerator.h"
 #include "search/enginefactory.h"
 #include "search/transpositiontable.h"
@@ -112,7 +113,7 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) {
             const BoardCell& cell = g.State().board[r][c];
-            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > Lifted)
+            if (cell.piece > 14 || cell.cover < FaceUp || cell.cover > FaceDown)
                 why << "square (" << r << "," << c << ") holds code " << int(cell.piece) << " cover " << cell.cover
                     << "; ";
             else if (cell.piece != 0 && cell.cover == FaceDown)
@@ -123,7 +124,7 @@ bool CSoakRunner::CheckPosition(int index, int ply, std::string_view after)
                 why << "empty square (" << r << "," << c << ") is face down; ";
         }
     if (g.InFlight()) {
-        const PieceCode flying = g.Flight().piece;
+        const PieceCode flying = g.MoveInFlight()->piece;
         if (flying < 1 || flying > 14)
             why << "flying code " << int(flying) << "; ";
         else
@@ -193,9 +194,16 @@ bool CSoakRunner::PlayGame(int index)
         ++m_totals.actions;
         if (!CheckPosition(index, ply, "the search"))
             return false;
+        // The flight and the fireworks as the window steps them.
+        CFlight flight;
+        if (g.InFlight())
+            flight.Start(*g.MoveInFlight());
         for (int step = 0; step < 200 && g.InFlight(); ++step) {
-            if (!g.AdvanceFlight())
-                break;
+            if (flight.StepOrLand()) {
+                flight.Land();
+                if (!g.OnMoveLanded())
+                    break;
+            }
             if (!CheckPosition(index, ply, "a flight step"))
                 return false;
         }
@@ -204,8 +212,10 @@ bool CSoakRunner::PlayGame(int index)
             return false;
         }
         FireworksFrame frame;
+        CFireworks fireworks;
+        fireworks.Start();
         for (int step = 0; step < 10000 && g.State().celebrating; ++step)
-            g.AdvanceFireworks(frame);
+            fireworks.NextFrame(frame, [&g] { return g.OnFireworksBurst(); }, [&g] { return g.FireworksDraw(); });
         if (!CheckPosition(index, ply, g.State().gamesDecided != decidedBefore ? "the end of the game" : "the turn"))
             return false;
         if (g.State().gamesDecided == decidedBefore && (g.State().computerThinking || !g.State().humanToMove)) {

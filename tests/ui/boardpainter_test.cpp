@@ -90,16 +90,18 @@ private slots:
     void emptyAndLiftedCellsShowTheBoard_data()
     {
         QTest::addColumn<int>("piece");
-        QTest::addColumn<int>("cover");
-        QTest::newRow("empty") << 0 << int(FaceUp);
-        QTest::newRow("lifted") << 5 << int(Lifted);
+        QTest::addColumn<bool>("lifted");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("lifted") << 5 << true;
     }
     void emptyAndLiftedCellsShowTheBoard()
     {
         QFETCH(int, piece);
-        QFETCH(int, cover);
+        QFETCH(bool, lifted);
         BoardScene scene;
-        scene.board[1][2] = BoardCell{static_cast<std::uint8_t>(piece), cover};
+        scene.board[1][2] = BoardCell{static_cast<std::uint8_t>(piece), FaceUp};
+        if (lifted)
+            scene.liftedFrom = SquarePos{2, 1};
         const QImage frame = m_painter.Compose(scene);
         const QPoint centre = Centre(10 + 160, 90);
         QCOMPARE(frame.pixel(centre), BoardColour(centre.x(), centre.y()));
@@ -108,7 +110,8 @@ private slots:
     void liftedAndFlyingPiecesAreDrawnWhereTheyAre()
     {
         BoardScene scene;
-        scene.board[0][0] = BoardCell{12, Lifted};
+        scene.board[0][0] = BoardCell{12, FaceUp};
+        scene.liftedFrom = SquarePos{0, 0};
         scene.lifted = PieceAt{12, 580, 260};
         scene.flight = PieceAt{3, 33, 171};
         scene.secondSet = true;

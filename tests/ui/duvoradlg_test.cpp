@@ -3,6 +3,7 @@
 // pixels of its board, read back from the widgets.
 
 #include "aboutdlg.h"
+#include "boardpointer.h"
 #include "boardwidget.h"
 #include "helpdlg.h"
 #include "layoutcheck.h"
@@ -496,11 +497,11 @@ private slots:
         // board, and stays on the board.
         QWidget* panel = m_dlg->findChild<QWidget*>(QStringLiteral("panel"));
         MoveTo(QPoint(panel->width() - 2, panel->height() - 2), panel);
-        QCOMPARE(Game().State().lift.dragX, 580);
-        QCOMPARE(Game().State().lift.dragY, 260);
+        QCOMPARE(m_dlg->Pointer().LiftX(), 580);
+        QCOMPARE(m_dlg->Pointer().LiftY(), 260);
         MoveTo(QPoint(130, 210));   // over the empty cell at row 2, col 1
-        QCOMPARE(Game().State().lift.dragX, 90);
-        QCOMPARE(Game().State().lift.dragY, 170);
+        QCOMPARE(m_dlg->Pointer().LiftX(), 90);
+        QCOMPARE(m_dlg->Pointer().LiftY(), 170);
         m_dlg->Controller().OnTick();   // the timer repaints while a piece is lifted
         QImage frame = Grab();
         QCOMPARE(frame.pixel(130, 210), SpriteColour(320, 80));
@@ -531,12 +532,14 @@ private slots:
         bool sawFlight = false;
         QTRY_VERIFY_WITH_TIMEOUT(Game().InFlight() || !Game().State().computerThinking, ComputerTimeoutMs);
         while (Game().InFlight()) {
+            // The timer's beat: the first shows the move, each then steps it.
+            m_dlg->Controller().OnTick();
             m_dlg->Repaint();
             const QImage frame = Grab();
             if (Game().InFlight()) {
-                const QPoint sprite = *CBoardPainter::SpriteCell(Game().Flight().piece, false);
-                QCOMPARE(frame.pixel(Game().Flight().x + 40, Game().Flight().y + 40),
-                         SpriteColour(sprite.x(), sprite.y()));
+                const CFlight& flight = m_dlg->Flight();
+                const QPoint sprite = *CBoardPainter::SpriteCell(flight.Piece(), false);
+                QCOMPARE(frame.pixel(flight.X() + 40, flight.Y() + 40), SpriteColour(sprite.x(), sprite.y()));
                 sawFlight = true;
             }
         }

@@ -2,6 +2,7 @@
 // drops, Esc with a piece lifted, and the shortcuts that work from anywhere
 // in the window.
 
+#include "boardpointer.h"
 #include "boardwidget.h"
 #include "duvoradlg.h"
 #include "helpdlg.h"
@@ -139,7 +140,7 @@ private slots:
         Key(Qt::Key_Return);
         QVERIFY(State().lift.active);
         Key(Qt::Key_Left);
-        QCOMPARE(State().lift.dragX, 10 + 80 * 2);   // the lifted piece goes with the cursor
+        QCOMPARE(m_dlg->Pointer().LiftX(), 10 + 80 * 2);   // the lifted piece goes with the cursor
         Key(Qt::Key_Enter);
         QVERIFY(!State().lift.active);
         QCOMPARE(State().board[3][2].piece, std::uint8_t(WhiteCar));

@@ -20,7 +20,7 @@ private:
 
     static void ClickSquare(CDuvoraDlg& dlg, int col, int row)
     {
-        dlg.Controller().OnBoardClick(10 + 80 * col + 40, 10 + 80 * row + 40);
+        dlg.Controller().OnBoardClick(SquarePos{col, row});
     }
 
 private slots:

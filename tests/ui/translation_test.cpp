@@ -174,7 +174,7 @@ private slots:
         CGameController& game = dlg.Controller();
         game.SetMode(HumanVsHuman);
         game.StartDealAs(Black);
-        game.OnBoardClick(10 + 40, 10 + 40);   // a flip: one line in the move list
+        game.OnBoardClick(SquarePos{0, 0});   // a flip: one line in the move list
         dlg.ShowMoveList();
         dlg.OnHelp();
         auto texts = [&dlg] {

@@ -15,6 +15,19 @@
 
 namespace uitest {
 
+// The main window's controls (their object names) that show the game's texts.
+enum GameTextControl : int {
+    StatusControl = 1002,
+    StatsControl = 1005,
+    AnalysisControl = 1013,
+    DownBlackControl = 1003,
+    DownWhiteControl = 1004,
+    UpBlackControl = 1007,
+    UpWhiteControl = 1008,
+    DebugButton = 1014,
+    DemoButton = 1017,
+};
+
 std::vector<std::function<QObject*()>>& Registry();
 // Runs every registered class, or the one named first ("test_ui
 // CDuvoraDlgTest [options]"), in an application set up as the game's:

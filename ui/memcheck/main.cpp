@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         }
         const GameState& s = game.State();
         if (game.InFlight() && !s.computerThinking) {
-            game.LandFlyingPiece();
+            game.OnMoveLanded();
             window.Repaint();
             return;
         }

@@ -3,15 +3,14 @@
 
 #include "boardgeometry.h"
 
-void CFlight::Start(PieceCode piece, const MoveRecord& move)
+void CFlight::Start(const ShownMove& move)
 {
     m_move = move;
-    m_piece = piece;
-    m_x = SquareCornerX(move.fromCol);
-    m_y = SquareCornerY(move.fromRow);
-    m_toX = SquareCornerX(move.toCol);
-    m_toY = SquareCornerY(move.toRow);
-    m_active.store(1, std::memory_order_release);
+    m_x = SquareCornerX(move.from.col);
+    m_y = SquareCornerY(move.from.row);
+    m_toX = SquareCornerX(move.to.col);
+    m_toY = SquareCornerY(move.to.row);
+    m_active = true;
 }
 
 bool CFlight::StepOrLand()
@@ -28,27 +27,24 @@ void CFlight::Land()
 {
     m_x = m_toX;
     m_y = m_toY;
-    m_active.store(0, std::memory_order_release);
+    m_active = false;
 }
 
-void CFireworks::Start(int bursts)
+void CFireworks::Start()
 {
     m_running = true;
     m_sparksAlive = 0;
-    m_burstsLeft = bursts;
 }
 
-bool CFireworks::NextFrame(FireworksFrame& frame, const std::function<int()>& draw,
-    const std::function<void()>& launched)
+bool CFireworks::NextFrame(FireworksFrame& frame, const std::function<bool()>& launch,
+    const std::function<int()>& draw)
 {
     frame.count = 0;
-    if (m_burstsLeft <= 0 && m_sparksAlive == 0) {
-        m_running = false;
-        return false;
-    }
     if (m_sparksAlive == 0) {
-        launched();
-        --m_burstsLeft;
+        if (!launch()) {
+            m_running = false;
+            return false;
+        }
         const int cx = draw() % FrameWidth;
         const int cy = draw() % FireworksHeight;
         for (std::size_t i = 0; i < m_sparks.size(); ++i) {

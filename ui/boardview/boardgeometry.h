@@ -1,31 +1,27 @@
 #pragma once
 // Board geometry in pixels of the 660 x 340 board frame: squares to pixels
 // and back, the drag clamp and the flight path of the computer's piece. Pure
-// functions; the window scales the frame, never these numbers.
+// functions; the window scales the frame, never these numbers. The game
+// itself knows squares only.
 
-#include "../rules/types.h"
+#include "game/gamestate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 constexpr int BoardOrigin = 10;   // the top-left square's corner
 constexpr int CellSize = 80;
 constexpr int FrameWidth = 660;
 constexpr int FireworksHeight = 330;   // sparks fly within 660 x 330
 
-struct SquarePos {
-    int col = 0;
-    int row = 0;
-};
-
-// The square under a click, false outside the squares.
-constexpr bool SquareAtPixel(int x, int y, SquarePos& square)
+// The square under a click, nothing outside the squares.
+constexpr std::optional<SquarePos> SquareAtPixel(int x, int y)
 {
     if (x < BoardOrigin || y < BoardOrigin || x > BoardOrigin + BoardCols * CellSize - 1
         || y > BoardOrigin + BoardRows * CellSize - 1)
-        return false;
-    square = SquarePos{(x - BoardOrigin) / CellSize, (y - BoardOrigin) / CellSize};
-    return true;
+        return std::nullopt;
+    return SquarePos{(x - BoardOrigin) / CellSize, (y - BoardOrigin) / CellSize};
 }
 
 // The top-left corner of a square's picture.
