@@ -8,12 +8,10 @@ using namespace gametext;
 
 GameEnd JudgeGameEnd(GameContext& game, Side toMove)
 {
-    const CPosition& gen = *game.position;
-    bool blackLost = gen.m_blackDown.IsEmpty() && gen.m_blackUp.IsEmpty();
-    bool whiteLost = gen.m_whiteDown.IsEmpty() && gen.m_whiteUp.IsEmpty();
-    const RuleSet rules = game.state.rules;
-    if (!blackLost && !whiteLost && RulesOf(rules).noActionLoses && !HasLegalAction(game.state.board, toMove, rules))
-        (toMove == White ? whiteLost : blackLost) = true;
+    // Between two turns: the computer that cannot act is judged on its own turn.
+    const GameOver over = JudgeGameOver(game.state.board, toMove, game.state.rules, false);
+    const bool blackLost = over && over.loser == Black;
+    const bool whiteLost = over && over.loser == White;
     if (game.state.mode == HumanVsHuman) {
         if (!blackLost && !whiteLost)
             return GameEnd::None;

@@ -196,19 +196,17 @@ bool ParseEntryLine(std::string_view text, Board& board, CPosition& position, Re
 
 // Why the game is over after the entries so far, as the game would have
 // ended it (the side to move is next); empty while it goes on.
-std::string GameOverReason(const CPosition& position, const Board& board, const ReplayTurn& turn, int mode)
+std::string GameOverReason(const Board& board, const ReplayTurn& turn, int mode)
 {
-    const bool blackGone = position.m_blackDown.IsEmpty() && position.m_blackUp.IsEmpty();
-    const bool whiteGone = position.m_whiteDown.IsEmpty() && position.m_whiteUp.IsEmpty();
-    if (blackGone || whiteGone)
-        return gametext::Tr(blackGone ? QT_TRANSLATE_NOOP("Game", "对局已结束：黑方已没有棋子")
-                                      : QT_TRANSLATE_NOOP("Game", "对局已结束：白方已没有棋子"));
     // A computer that can neither move nor flip has lost under any rules.
     const bool computerToMove = mode == HumanVsComputer && !turn.humanToMove;
-    const Side toMove = turn.SideToMove();
-    if ((computerToMove || RulesOf(turn.rules).noActionLoses) && !HasLegalAction(board, toMove, turn.rules))
-        return gametext::Tr(toMove == Black ? QT_TRANSLATE_NOOP("Game", "对局已结束：黑方无棋可走")
-                                            : QT_TRANSLATE_NOOP("Game", "对局已结束：白方无棋可走"));
+    const GameOver over = JudgeGameOver(board, turn.SideToMove(), turn.rules, computerToMove);
+    if (over.cause == GameOverCause::NothingLeft)
+        return gametext::Tr(over.loser == Black ? QT_TRANSLATE_NOOP("Game", "对局已结束：黑方已没有棋子")
+                                                : QT_TRANSLATE_NOOP("Game", "对局已结束：白方已没有棋子"));
+    if (over.cause == GameOverCause::NoAction)
+        return gametext::Tr(over.loser == Black ? QT_TRANSLATE_NOOP("Game", "对局已结束：黑方无棋可走")
+                                                : QT_TRANSLATE_NOOP("Game", "对局已结束：白方无棋可走"));
     return {};
 }
 
@@ -307,7 +305,7 @@ bool ParseGameFile(std::string_view text, GameFile& file, int& line, std::string
             return fail(i, over);
         if (!ParseEntryLine(lines[i], board, position, turn, file.log, error))
             return fail(i, error);
-        over = GameOverReason(position, board, turn, file.settings.mode);
+        over = GameOverReason(board, turn, file.settings.mode);
     }
     return true;
 }

@@ -3,7 +3,7 @@
 
 #include "deal.h"
 #include "gamefile.h"
-#include "../rules/movegenerator.h"
+#include "../rules/actions.h"
 #include "matchstats.h"
 
 #include <atomic>
@@ -147,7 +147,7 @@ MatchGameResult PlayMatchGame(const MatchGameSetup& setup, CMatchPlayer* players
             result.reason = "ply cap";
             return result;
         }
-        if (!HasLegalAction(setup.rules, position.current)) {
+        if (JudgeGameOver(board, toMove, setup.rules, true).cause == GameOverCause::NoAction) {
             decide(1 - toMove, "no legal action");
             return result;
         }
@@ -217,12 +217,9 @@ MatchGameResult PlayMatchGame(const MatchGameSetup& setup, CMatchPlayer* players
             position.moves.push_back(*action);
         }
 
-        // A side with nothing left, face up or face down, has lost.
-        bool left = false;
-        for (int row = 0; row < BoardRows; ++row)
-            for (int col = 0; col < BoardCols; ++col)
-                left = left || CMoveGenerator::BelongsTo(board[row][col].piece, toMove);
-        if (!left) {
+        // A side with nothing left, face up or face down, has lost; one that
+        // cannot act loses on its turn, after the draw rules had their say.
+        if (JudgeGameOver(board, toMove, setup.rules, true).cause == GameOverCause::NothingLeft) {
             decide(mover, "all pieces taken");
             return result;
         }

@@ -70,13 +70,17 @@ bool FirstFlipChoosesColour(RuleSet rules, bool byHuman)
     return byHuman || RulesOf(rules).anyFirstFlipChoosesColour;
 }
 
-std::optional<Side> LoserOf(const CPosition& position, Side toMove, RuleSet rules, bool moverIsComputer)
+GameOver JudgeGameOver(const Board& board, Side toMove, RuleSet rules, bool moverIsComputer)
 {
-    if (position.HasNothingLeft(toMove))
-        return toMove;
-    if (position.HasNothingLeft(1 - toMove))
-        return 1 - toMove;
-    if ((moverIsComputer || RulesOf(rules).noActionLoses) && !HasLegalAction(position.GetBoard(), toMove, rules))
-        return toMove;
-    return std::nullopt;
+    bool left[2] = {false, false};
+    for (const auto& row : board.cells)
+        for (const BoardCell& cell : row)
+            if (cell.piece != 0)
+                left[IsWhitePiece(cell.piece) ? White : Black] = true;
+    for (const Side side : {toMove, 1 - toMove})
+        if (!left[side])
+            return {GameOverCause::NothingLeft, side};
+    if ((moverIsComputer || RulesOf(rules).noActionLoses) && !HasLegalAction(board, toMove, rules))
+        return {GameOverCause::NoAction, toMove};
+    return {};
 }

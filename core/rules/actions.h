@@ -12,7 +12,6 @@
 #include "ruleset.h"
 #include "types.h"
 
-#include <optional>
 #include <vector>
 
 inline MoveRecord FlipAction(int col, int row)
@@ -40,8 +39,16 @@ PieceCode ApplyAction(CPosition& position, const MoveRecord& action);
 // where either player's first flip does, else only by the human's.
 bool FirstFlipChoosesColour(RuleSet rules, bool byHuman);
 
-// The side that has lost, with toMove to move: a side with no piece left,
-// face up or face down; or the side to move when it has no legal action and
-// the rules make that a loss for it (the Taiwan rules for every player, ours
-// for a computer only: moverIsComputer says which it is).
-std::optional<Side> LoserOf(const CPosition& position, Side toMove, RuleSet rules, bool moverIsComputer);
+// Whether and why the game is over with toMove to act, the one answer the
+// controller, the game files and the match runner share: a side with no
+// piece left, face up or face down, has lost; so has the side to move when
+// it has no legal action and the rules make that a loss for it (the Taiwan
+// rules for every player, ours for a computer only: moverIsComputer says
+// which it is).
+enum class GameOverCause { None, NothingLeft, NoAction };
+struct GameOver {
+    GameOverCause cause = GameOverCause::None;
+    Side loser = Black;
+    explicit operator bool() const { return cause != GameOverCause::None; }
+};
+GameOver JudgeGameOver(const Board& board, Side toMove, RuleSet rules, bool moverIsComputer);

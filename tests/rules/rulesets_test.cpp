@@ -343,34 +343,37 @@ TEST(Actions, ApplyKeepsBoardSetsAndListsInStep)
     EXPECT_TRUE(pos.m_whiteUp.IsEmpty());
 }
 
-TEST(Actions, WhoHasLost)
+TEST(Actions, WhetherAndWhyTheGameIsOver)
 {
     // White's Pawn in the corner, hemmed in by two Black Canons it may not
     // take and that may not take it beside them.
     const std::string stuck = Rows("P c . . . . . .", "c . . . . . . .");
+    using enum GameOverCause;
     const struct {
         const char* name;
         std::string board;
         Side toMove;
         RuleSet rules;
         bool computer;
-        std::optional<Side> loser;
+        GameOverCause cause;
+        Side loser;
     } cases[] = {
-        {"both sides can act", Rows("P . c . . . . ."), White, RuleSet::Duvora, false, std::nullopt},
-        {"nothing left to move", Rows("c . . . . . . ."), White, RuleSet::Duvora, false, White},
-        {"nothing left, not to move", Rows("c . . . . . . ."), Black, RuleSet::Tcga, false, White},
-        {"stuck: taiwan rules", stuck, White, RuleSet::Tcga, false, White},
-        {"stuck: our rules, a human", stuck, White, RuleSet::Duvora, false, std::nullopt},
-        {"stuck: our rules, the computer", stuck, White, RuleSet::Duvora, true, White},
+        {"both sides can act", Rows("P . c . . . . ."), White, RuleSet::Duvora, false, None, Black},
+        {"nothing left to move", Rows("c . . . . . . ."), White, RuleSet::Duvora, false, NothingLeft, White},
+        {"nothing left, not to move", Rows("c . . . . . . ."), Black, RuleSet::Tcga, false, NothingLeft, White},
+        {"only face down left", Rows("c . . . . . . P?"), White, RuleSet::Duvora, false, None, Black},
+        {"stuck: taiwan rules", stuck, White, RuleSet::Tcga, false, NoAction, White},
+        {"stuck: our rules, a human", stuck, White, RuleSet::Duvora, false, None, Black},
+        {"stuck: our rules, the computer", stuck, White, RuleSet::Duvora, true, NoAction, White},
         {"stuck but a flip is left", Rows("P c . . . . . .", "c . . . . . . K?"), White, RuleSet::Tcga, false,
-         std::nullopt},
+         None, Black},
     };
     for (const auto& c : cases) {
-        TextBoard b(c.board);
-        CPosition pos;
-        pos.SetBoard(b.cells);
-        pos.RebuildPieceLists(b.cells);
-        EXPECT_EQ(LoserOf(pos, c.toMove, c.rules, c.computer), c.loser) << c.name;
+        const GameOver over = JudgeGameOver(TextBoard(c.board).cells, c.toMove, c.rules, c.computer);
+        EXPECT_EQ(over.cause, c.cause) << c.name;
+        if (c.cause != None) {
+            EXPECT_EQ(over.loser, c.loser) << c.name;
+        }
     }
 }
 
