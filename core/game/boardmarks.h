@@ -3,20 +3,11 @@
 // the squares it may go to, the computer's last action, and a hint's
 // suggested action. One query fills it; one drawing in the window serves it.
 
+#include "hintmark.h"
+
 #include <cstdint>
 
 struct GameContext;
-
-// Squares are numbered row * 8 + col; NoSquare marks an absent one.
-constexpr int NoSquare = -1;
-
-// A hint's suggestion: a move from `from` to `to`, or a flip of `to` (from
-// NoSquare); to is NoSquare when there is none.
-struct HintMark {
-    int from = NoSquare;
-    int to = NoSquare;
-    int value = 0;
-};
 
 struct BoardMarks {
     int lifted = NoSquare;

@@ -14,7 +14,7 @@
 // holds until ClearStop: one that comes before Think has begun ends it at
 // once, so whoever stops a Think clears the stop before starting it.
 
-#include "boardmarks.h"
+#include "hintmark.h"
 #include "publicposition.h"
 
 #include "../rules/ruleset.h"
