@@ -3,11 +3,11 @@
 #include "jsonmove.h"
 
 #include "eval/evaluate.h"
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "rules/movegenerator.h"
-#include "search/searchengine.h"
 #include "search/chanceengine.h"
 #include "search/enginefactory.h"
+#include "search/searchengine.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "analysiscommands.h"
 
 #include "eval/evaluate.h"
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "rules/boardnotation.h"
 #include "rules/namedpositions.h"
 #include "rules/position.h"

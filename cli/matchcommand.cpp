@@ -5,11 +5,11 @@
 #include "analysiscommands.h"
 #include "commands.h"
 
-#include "game/gamefile.h"
-#include "game/match.h"
-#include "game/matchstats.h"
-#include "game/outsidetext.h"
-#include "game/uciplayer.h"
+#include "match/match.h"
+#include "match/matchstats.h"
+#include "protocol/uciplayer.h"
+#include "records/gamefile.h"
+#include "records/outsidetext.h"
 
 #include <nlohmann/json.hpp>
 

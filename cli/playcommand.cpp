@@ -6,8 +6,8 @@
 #include "commands.h"
 
 #include "game/gamecontroller.h"
-#include "game/gamerecord.h"
 #include "game/headlessview.h"
+#include "records/gamerecord.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,7 +6,7 @@
 #include "analysiscommands.h"
 #include "commands.h"
 
-#include "game/spsa.h"
+#include "match/spsa.h"
 
 #include <cstdio>
 #include <filesystem>

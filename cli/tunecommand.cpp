@@ -3,8 +3,8 @@
 #include "analysiscommands.h"
 #include "commands.h"
 
-#include "game/gamefile.h"
-#include "game/tunesamples.h"
+#include "match/tunesamples.h"
+#include "records/gamefile.h"
 #include "search/chanceeval.h"
 #include "search/chancetune.h"
 

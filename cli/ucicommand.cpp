@@ -2,7 +2,7 @@
 #include "analysiscommands.h"
 #include "commands.h"
 
-#include "game/uciserver.h"
+#include "protocol/uciserver.h"
 
 #include <iostream>
 #include <string>

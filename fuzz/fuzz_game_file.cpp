@@ -5,8 +5,8 @@
 
 #include "fuzzsupport.h"
 
-#include "game/gamefile.h"
-#include "game/replay.h"
+#include "records/gamefile.h"
+#include "records/replay.h"
 #include "rules/position.h"
 
 #include <algorithm>

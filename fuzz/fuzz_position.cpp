@@ -7,11 +7,11 @@
 #include "fuzzsupport.h"
 
 #include "eval/evaluate.h"
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "rules/movegenerator.h"
 #include "rules/position.h"
-#include "search/searchengine.h"
 #include "search/enginefactory.h"
+#include "search/searchengine.h"
 #include "search/transpositiontable.h"
 
 #include <memory>

@@ -7,8 +7,8 @@
 #include "fuzzsupport.h"
 
 #include "game/gamecontroller.h"
-#include "game/gamerecord.h"
 #include "game/headlessview.h"
+#include "records/gamerecord.h"
 #include "search/enginefactory.h"
 
 #include <random>

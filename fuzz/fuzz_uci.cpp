@@ -9,9 +9,9 @@
 
 #include "fuzzsupport.h"
 
-#include "game/publicposition.h"
-#include "game/outsidetext.h"
-#include "game/uciserver.h"
+#include "protocol/uciserver.h"
+#include "records/outsidetext.h"
+#include "records/publicposition.h"
 #include "search/transpositiontable.h"
 
 #include <chrono>

@@ -7,7 +7,7 @@
 // old file as it was; the window says so once, and the next change tries
 // again.
 
-#include "game/gamefile.h"
+#include "records/gamefile.h"
 
 #include <filesystem>
 #include <optional>

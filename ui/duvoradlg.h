@@ -19,8 +19,8 @@
 #include "language.h"
 
 #include "game/gamecontroller.h"
-#include "game/gametexts.h"
 #include "game/gameview.h"
+#include "records/gametexts.h"
 
 #include <QDialog>
 #include <QHash>

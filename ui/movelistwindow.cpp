@@ -1,9 +1,9 @@
 // The move list window.
 #include "movelistwindow.h"
 
-#include "game/gamelog.h"
-#include "game/gametexts.h"
-#include "game/movenotation.h"
+#include "records/gamelog.h"
+#include "records/gametexts.h"
+#include "records/movenotation.h"
 
 #include "uitext.h"
 

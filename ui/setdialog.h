@@ -8,7 +8,7 @@
 // can become a depth without a word. The rule set chosen here takes effect
 // with the next game.
 
-#include "game/gamesettings.h"
+#include "records/gamesettings.h"
 
 #include <QDialog>
 

@@ -4,8 +4,8 @@
 #include "language.h"
 #include "userfiles.h"
 
-#include "game/gamerecord.h"
-#include "game/safefile.h"
+#include "records/gamerecord.h"
+#include "records/safefile.h"
 
 #include <QCheckBox>
 #include <QDataStream>

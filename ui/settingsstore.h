@@ -8,7 +8,7 @@
 // program's own start uses it; a window made without it (the tests) starts
 // from the defaults every time and remembers nothing.
 
-#include "game/gamesettings.h"
+#include "records/gamesettings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "evaluate.h"
+#include "eval/evaluate.h"
 
 #include <bit>
 

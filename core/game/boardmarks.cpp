@@ -1,9 +1,9 @@
 // The marks of the board, read off the game.
-#include "boardmarks.h"
+#include "game/boardmarks.h"
 
-#include "gamecontext.h"
+#include "game/gamecontext.h"
 
-#include "../rules/movegenerator.h"
+#include "rules/movegenerator.h"
 
 BoardMarks MarksOf(const GameContext& game)
 {

@@ -3,7 +3,7 @@
 // the squares it may go to, the computer's last action, and a hint's
 // suggested action. One query fills it; one drawing in the window serves it.
 
-#include "hintmark.h"
+#include "play/hintmark.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // The computer's turn: search on the worker, choice and landing on the window thread.
-#include "computerturn.h"
+#include "game/computerturn.h"
 
-#include "chanceturn.h"
+#include "play/chanceturn.h"
 
-#include "../rules/actions.h"
-#include "../rules/ruletables.h"
+#include "rules/actions.h"
+#include "rules/ruletables.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // and analysis text, and then a flip or the start of the moving piece's
 // flight. At most one worker exists (CWindowWorker).
 
-#include "gamecontext.h"
-#include "windowworker.h"
+#include "game/gamecontext.h"
+#include "game/windowworker.h"
 
 #include <cstdint>
 #include <functional>

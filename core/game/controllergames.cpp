@@ -1,13 +1,13 @@
 // The controller's new games, and its records and settings: what starts a
 // game afresh or from a file.
-#include "gamecontroller.h"
+#include "game/gamecontroller.h"
 
-#include "deal.h"
-#include "gamerecord.h"
-#include "recordcommands.h"
-#include "settingscommands.h"
+#include "game/deal.h"
+#include "game/recordcommands.h"
+#include "game/settingscommands.h"
+#include "records/gamerecord.h"
 
-#include "../search/enginefactory.h"
+#include "search/enginefactory.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Dealing the pieces of a new game.
-#include "deal.h"
+#include "game/deal.h"
 
 #include <utility>
 

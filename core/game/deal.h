@@ -2,9 +2,9 @@
 // Dealing: the random deal of all 32 pieces and the fixed end-game test
 // position of the debug series.
 
-#include "gamestate.h"
+#include "records/gamestate.h"
 
-#include "../rules/types.h"
+#include "rules/types.h"
 
 #include <functional>
 

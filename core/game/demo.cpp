@@ -1,5 +1,5 @@
 // The demo's two-second beat.
-#include "demo.h"
+#include "game/demo.h"
 
 bool CDemoTimer::Due(std::uint32_t now)
 {

@@ -1,5 +1,5 @@
 // The game context's random source, clock, log of actions and thinking time.
-#include "gamecontext.h"
+#include "game/gamecontext.h"
 
 #include <chrono>
 #include <ctime>

@@ -10,18 +10,18 @@
 // thinking (state.computerThinking), when the window thread leaves them
 // alone.
 
-#include "boardmarks.h"
-#include "drawwatch.h"
-#include "gamelog.h"
-#include "gamesounds.h"
-#include "gamestate.h"
-#include "gametexts.h"
-#include "gameview.h"
-#include "moveinflight.h"
-#include "thinker.h"
+#include "game/boardmarks.h"
+#include "game/gamesounds.h"
+#include "game/gameview.h"
+#include "game/moveinflight.h"
+#include "play/thinker.h"
+#include "records/gamelog.h"
+#include "records/gamestate.h"
+#include "records/gametexts.h"
+#include "rules/drawwatch.h"
 
-#include "../eval/evaluate.h"
-#include "../rules/position.h"
+#include "eval/evaluate.h"
+#include "rules/position.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,16 +1,16 @@
 // The conductor: commands routed to the rooms, turns handed between the
 // human and the computer (new games and files: controllergames.cpp).
-#include "gamecontroller.h"
+#include "game/gamecontroller.h"
 
-#include "deal.h"
-#include "gameend.h"
-#include "gamerecord.h"
-#include "recordcommands.h"
-#include "settingscommands.h"
-#include "takeback.h"
+#include "game/deal.h"
+#include "game/gameend.h"
+#include "game/recordcommands.h"
+#include "game/settingscommands.h"
+#include "game/takeback.h"
+#include "records/gamerecord.h"
 
-#include "../rules/ruletables.h"
-#include "../search/enginefactory.h"
+#include "rules/ruletables.h"
+#include "search/enginefactory.h"
 
 #include <algorithm>
 

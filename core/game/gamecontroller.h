@@ -28,18 +28,18 @@
 // - The destructor stops and joins the workers before anything they use goes.
 // - A hint never changes the game (board, lists, ring, engine, draws).
 
-#include "boardmarks.h"
-#include "computerturn.h"
-#include "demo.h"
-#include "gamecontext.h"
-#include "gamefile.h"
-#include "gamesettings.h"
-#include "gamestate.h"
-#include "gameview.h"
-#include "hint.h"
-#include "pointerinput.h"
+#include "game/boardmarks.h"
+#include "game/computerturn.h"
+#include "game/demo.h"
+#include "game/gamecontext.h"
+#include "game/gameview.h"
+#include "game/hint.h"
+#include "game/pointerinput.h"
+#include "records/gamefile.h"
+#include "records/gamesettings.h"
+#include "records/gamestate.h"
 
-#include "../search/searchengine.h"
+#include "search/searchengine.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Judging a game over by the pieces left or the draw rules, and its message.
-#include "gameend.h"
+#include "game/gameend.h"
 
-#include "../rules/actions.h"
-#include "../rules/ruletables.h"
+#include "rules/actions.h"
+#include "rules/ruletables.h"
 
 using namespace gametext;
 

@@ -5,7 +5,7 @@
 // sound and counts the result; a human win starts the fireworks, any other
 // end wants the next game.
 
-#include "gamecontext.h"
+#include "game/gamecontext.h"
 
 enum class GameEnd {
     None,        // both sides have pieces

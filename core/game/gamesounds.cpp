@@ -1,7 +1,7 @@
 // Sound indices to wave files.
-#include "gamesounds.h"
+#include "game/gamesounds.h"
 
-#include "../rules/types.h"
+#include "rules/types.h"
 
 #include <iterator>
 

@@ -6,7 +6,7 @@
 //   25 draw
 //   0 has no file (the computer's flip is silent)
 
-#include "gameview.h"
+#include "game/gameview.h"
 
 #include <filesystem>
 

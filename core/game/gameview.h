@@ -5,7 +5,7 @@
 // the computer's worker thread hands its results over with PostToWindowThread.
 // The view speaks of squares; pixels are the window's own.
 
-#include "gamestate.h"
+#include "records/gamestate.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,5 @@
 // The recording view for tests and the command line.
-#include "headlessview.h"
+#include "game/headlessview.h"
 
 const char* CHeadlessView::NameOf(ViewText where)
 {

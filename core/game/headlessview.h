@@ -7,8 +7,8 @@
 // test or the command line plays the part of the event loop.
 // Only PostToWindowThread may be called from another thread.
 
-#include "gamesettings.h"
-#include "gameview.h"
+#include "game/gameview.h"
+#include "records/gamesettings.h"
 
 #include <deque>
 #include <filesystem>

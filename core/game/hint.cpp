@@ -1,11 +1,11 @@
 // The player's hint: the thinker's suggestion, the watch on the limit, and
 // the mark shown on the window thread.
-#include "hint.h"
+#include "game/hint.h"
 
-#include "chanceturn.h"
-#include "gamerecord.h"
+#include "play/chanceturn.h"
+#include "records/gamerecord.h"
 
-#include "timedturn.h"
+#include "play/timedturn.h"
 
 #include <algorithm>
 #include <string>

@@ -13,8 +13,8 @@
 // While a hint runs, state.computerThinking is set, so the commands that
 // change the game are refused as during a computer turn.
 
-#include "gamecontext.h"
-#include "windowworker.h"
+#include "game/gamecontext.h"
+#include "game/windowworker.h"
 
 #include <condition_variable>
 #include <cstdint>

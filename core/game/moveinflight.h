@@ -4,8 +4,8 @@
 // but on no square, until the window says it landed. The window shows it
 // once, at the first showing of the board after the move began.
 
-#include "gamestate.h"
-#include "gameview.h"
+#include "game/gameview.h"
+#include "records/gamestate.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 // The human's clicks and cancels on the board.
-#include "pointerinput.h"
+#include "game/pointerinput.h"
 
-#include "../rules/movegenerator.h"
+#include "rules/movegenerator.h"
 
 void CPointerInput::DropStaleLift()
 {

@@ -8,7 +8,7 @@
 // It plays the action on the board, the lists and the take-back ring, with
 // its sound and the count panels; whose turn follows is the caller's.
 
-#include "gamecontext.h"
+#include "game/gamecontext.h"
 
 #include <optional>
 

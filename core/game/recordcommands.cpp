@@ -1,7 +1,7 @@
 // Save and load commands: dialogs and messages around the record and game files.
-#include "recordcommands.h"
+#include "game/recordcommands.h"
 
-#include "gamerecord.h"
+#include "records/gamerecord.h"
 
 #include <cctype>
 

@@ -3,8 +3,8 @@
 // overwrite question around record files (".cm", a position) and game
 // files (".dvg", a whole game).
 
-#include "gamecontext.h"
-#include "gamefile.h"
+#include "game/gamecontext.h"
+#include "records/gamefile.h"
 
 #include <filesystem>
 

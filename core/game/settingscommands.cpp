@@ -1,5 +1,5 @@
 // The settings dialog's values and a game file's settings taken into the game.
-#include "settingscommands.h"
+#include "game/settingscommands.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // them: depth, engine kind, mode, draw rules and time limit. The caller makes
 // the engine of the new kind afterwards.
 
-#include "gamecontext.h"
-#include "gamefile.h"
-#include "gamesettings.h"
+#include "game/gamecontext.h"
+#include "records/gamefile.h"
+#include "records/gamesettings.h"
 
 // Shows the dialog on the game's values and takes what it returns.
 void RunSettingsCommand(GameContext& game, GameSettingsValues& settings);

@@ -1,7 +1,7 @@
 // Take-back and stepping: the game played again from its deal.
-#include "takeback.h"
+#include "game/takeback.h"
 
-#include "replay.h"
+#include "records/replay.h"
 
 bool TakeBackTwoActions(GameContext& game)
 {

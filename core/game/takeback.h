@@ -3,7 +3,7 @@
 // by playing the kept entries of the log again, so a take-back reaches the
 // first position and a loaded game can be shown at any step.
 
-#include "gamecontext.h"
+#include "game/gamecontext.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // dropped when Drop came since the job began (a new game, a reset) or the
 // owner has gone (Close, or the worker's end).
 
-#include "gameview.h"
+#include "game/gameview.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "actions.h"
+#include "rules/actions.h"
 
-#include "movegenerator.h"
-#include "ruletables.h"
+#include "rules/movegenerator.h"
+#include "rules/ruletables.h"
 
 #include <bit>
 

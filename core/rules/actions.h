@@ -8,9 +8,9 @@
 // it, or a flip, written with piece FlipMark and its square as both origin
 // and destination.
 
-#include "position.h"
-#include "ruleset.h"
-#include "types.h"
+#include "rules/position.h"
+#include "rules/ruleset.h"
+#include "rules/types.h"
 
 #include <vector>
 

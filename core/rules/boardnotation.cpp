@@ -1,4 +1,4 @@
-#include "boardnotation.h"
+#include "rules/boardnotation.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 // Example: "r P . . . . . . / ..." puts a Black Car on (col 0, row 0) and
 // a White Pawn beside it.
 
-#include "types.h"
+#include "rules/types.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "comblist.h"
+#include "rules/comblist.h"
 
 void CCombList::Append(CLList* list)
 {

@@ -5,7 +5,7 @@
 // is kept in enumeration order (the fixed capacity of 1000 is only the
 // initial reservation).
 
-#include "llist.h"
+#include "rules/llist.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "movegenerator.h"
+#include "rules/movegenerator.h"
 
 #include <bit>
 

@@ -8,9 +8,9 @@
 // bottom; a stepping piece: down, up, right, left). Generation allocates
 // nothing.
 
-#include "position.h"
-#include "reach.h"
-#include "types.h"
+#include "rules/position.h"
+#include "rules/reach.h"
+#include "rules/types.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Named positions in the board notation (boardnotation.h), shared by the
 // command line's bench, the benchmark programs and the tests.
 
-#include "types.h"
+#include "rules/types.h"
 
 struct NamedPosition {
     const char* name;

@@ -15,10 +15,10 @@
 // lists and the ring, through the operations that take a board. A search
 // works on a position of its own, copied from the game's.
 
-#include "llist.h"
-#include "reach.h"
-#include "stack.h"
-#include "types.h"
+#include "rules/llist.h"
+#include "rules/reach.h"
+#include "rules/stack.h"
+#include "rules/types.h"
 
 class CPosition {
 public:

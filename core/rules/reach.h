@@ -7,9 +7,9 @@
 // other piece. Generation takes the reached squares without the own ones.
 // The rules default to this game's own.
 
-#include "ruletables.h"
-#include "squaretables.h"
-#include "types.h"
+#include "rules/ruletables.h"
+#include "rules/squaretables.h"
+#include "rules/types.h"
 
 #include <bit>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // one of these values, picked once per game by RulesOf; nothing else asks
 // which rule set is in force.
 
-#include "ruleset.h"
-#include "types.h"
+#include "rules/ruleset.h"
+#include "rules/types.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // down, up, right, left (row + 1, row - 1, col + 1, col - 1) and the
 // diagonal steps (+1,+1), (+1,-1), (-1,+1), (-1,-1) as (col, row).
 
-#include "types.h"
+#include "rules/types.h"
 
 #include <array>
 #include <bit>

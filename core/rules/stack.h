@@ -3,7 +3,7 @@
 // moves. Also read by the computer's repetition rule. Slots never written
 // hold isMove = 2, so no real action ever equals them.
 
-#include "types.h"
+#include "rules/types.h"
 
 #include <cstdint>
 

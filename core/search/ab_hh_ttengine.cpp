@@ -1,7 +1,7 @@
-#include "ab_hh_ttengine.h"
+#include "search/ab_hh_ttengine.h"
 
-#include "nodeloop.h"
-#include "searchutil.h"
+#include "search/nodeloop.h"
+#include "search/searchutil.h"
 
 
 CAB_HH_TTEngine::CAB_HH_TTEngine() = default;

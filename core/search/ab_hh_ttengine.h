@@ -8,10 +8,10 @@
 // is to move. Every leaf counts two evaluations, as it always has, but
 // computes one. After a search the trap squares are as before it. Held and deleted through its CSearchEngine view.
 
-#include "historyheuristic.h"
-#include "absearchengine.h"
-#include "searchengine.h"
-#include "transpositiontable.h"
+#include "search/absearchengine.h"
+#include "search/historyheuristic.h"
+#include "search/searchengine.h"
+#include "search/transpositiontable.h"
 
 class CAB_HH_TTEngine : public CSearchEngine, public CHistoryHeuristic, public CTranspositionTable {
 public:

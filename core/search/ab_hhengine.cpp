@@ -1,7 +1,7 @@
-#include "ab_hhengine.h"
+#include "search/ab_hhengine.h"
 
-#include "nodeloop.h"
-#include "searchutil.h"
+#include "search/nodeloop.h"
+#include "search/searchutil.h"
 
 
 void CAB_HHEngine::SearchBestMove(Board& board, bool wantSecond)

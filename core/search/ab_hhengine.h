@@ -5,9 +5,9 @@
 // cut, else the last that raised alpha. The table is cleared before each
 // pass. Held and deleted through its CSearchEngine view.
 
-#include "historyheuristic.h"
-#include "absearchengine.h"
-#include "searchengine.h"
+#include "search/absearchengine.h"
+#include "search/historyheuristic.h"
+#include "search/searchengine.h"
 
 class CAB_HHEngine : public CHistoryHeuristic, public CSearchEngine {
 public:

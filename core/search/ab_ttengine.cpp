@@ -1,7 +1,7 @@
-#include "ab_ttengine.h"
+#include "search/ab_ttengine.h"
 
-#include "nodeloop.h"
-#include "searchutil.h"
+#include "search/nodeloop.h"
+#include "search/searchutil.h"
 
 
 void CAB_TTEngine::SearchBestMove(Board& board, bool wantSecond)

@@ -5,9 +5,9 @@
 // allocated once per engine and kept across searches; the keys of the
 // search board follow every make and unmake.
 
-#include "absearchengine.h"
-#include "searchengine.h"
-#include "transpositiontable.h"
+#include "search/absearchengine.h"
+#include "search/searchengine.h"
+#include "search/transpositiontable.h"
 
 class CAB_TTEngine : public CSearchEngine, public CTranspositionTable {
 public:

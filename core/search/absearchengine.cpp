@@ -1,7 +1,7 @@
-#include "absearchengine.h"
+#include "search/absearchengine.h"
 
-#include "nodeloop.h"
-#include "searchutil.h"
+#include "search/nodeloop.h"
+#include "search/searchutil.h"
 
 
 void CABSearchEngine::SearchBestMove(Board& board, bool wantSecond)

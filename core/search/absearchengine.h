@@ -3,7 +3,7 @@
 // last. The second pass searches the root again without the first pass's
 // best move and records the second-best move. Owns nothing beyond the base.
 
-#include "searchengine.h"
+#include "search/searchengine.h"
 
 class CABSearchEngine : public CSearchEngine {
 public:

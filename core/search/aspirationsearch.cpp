@@ -1,6 +1,6 @@
-#include "aspirationsearch.h"
+#include "search/aspirationsearch.h"
 
-#include "searchutil.h"
+#include "search/searchutil.h"
 
 void CAspirationSearch::SearchBestMove(Board& board, bool wantSecond)
 {

@@ -4,7 +4,7 @@
 // open on one side when the value falls outside. Both depth settings are
 // the same after a pass as before. Owns nothing beyond the base.
 
-#include "fabsearchengine.h"
+#include "search/fabsearchengine.h"
 
 class CAspirationSearch : public CFABSearchEngine {
 public:

@@ -1,4 +1,4 @@
-#include "chanceboard.h"
+#include "search/chanceboard.h"
 
 namespace chance {
 

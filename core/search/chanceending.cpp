@@ -1,4 +1,4 @@
-#include "chanceending.h"
+#include "search/chanceending.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 // first; a side with nothing left, or with no move, has lost (as in the
 // search). Repetition is not in the tables: the search checks it first.
 
-#include "chanceboard.h"
+#include "search/chanceboard.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The chance search's use of solved endings (chanceending.h): the table's
 // value in the tree, and the table's move at the root.
 
-#include "chancesearch.h"
+#include "search/chancesearch.h"
 
 #include <algorithm>
 

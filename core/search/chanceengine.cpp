@@ -1,4 +1,4 @@
-#include "chanceengine.h"
+#include "search/chanceengine.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 // no-progress count are the caller's to give before each search, and are
 // used by that search only.
 
-#include "chancesearch.h"
 #include "rules/ruleset.h"
 #include "rules/types.h"
+#include "search/chancesearch.h"
 
 #include <algorithm>
 #include <array>

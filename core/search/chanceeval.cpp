@@ -1,4 +1,4 @@
-#include "chanceeval.h"
+#include "search/chanceeval.h"
 
 #include <algorithm>
 #include <array>

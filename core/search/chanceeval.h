@@ -13,7 +13,7 @@
 // face up, and the whole score pulled
 // toward 0 as the no-progress count nears the draw limit.
 
-#include "chanceboard.h"
+#include "search/chanceboard.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "chancesearch.h"
+#include "search/chancesearch.h"
 
 #include <algorithm>
 #include <array>

@@ -15,11 +15,11 @@
 // moves; NewGame() clears them. Not thread-safe: one search at a time; the
 // stop flag may be set from another thread.
 
-#include "chanceboard.h"
-#include "chanceending.h"
-#include "chanceeval.h"
-#include "chancett.h"
-#include "timeman.h"
+#include "search/chanceboard.h"
+#include "search/chanceending.h"
+#include "search/chanceeval.h"
+#include "search/chancett.h"
+#include "search/timeman.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "chancett.h"
+#include "search/chancett.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // the depth and the kind of bound, with the search's generation for
 // replacement. Win scores are stored relative to the node.
 
-#include "chanceboard.h"
-#include "hugealloc.h"
+#include "search/chanceboard.h"
+#include "search/hugealloc.h"
 
 #include <cstddef>
 #include <cstdint>

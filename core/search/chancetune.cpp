@@ -1,6 +1,6 @@
-#include "chancetune.h"
+#include "search/chancetune.h"
 
-#include "chancesearch.h"
+#include "search/chancesearch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // 1 / (1 + exp(-value / scale)). The fit lowers the mean squared error of
 // that prediction by coordinate descent over the named parameters.
 
-#include "chanceboard.h"
-#include "chanceeval.h"
+#include "search/chanceboard.h"
+#include "search/chanceeval.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // The chariot plan: against a lone face-up Car the engine picks four of its
 // face-up pieces nearest to it and measures how well they hem it in.
 
-#include "chariotplan.h"
+#include "search/chariotplan.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "enginefactory.h"
+#include "search/enginefactory.h"
 
-#include "ab_hh_ttengine.h"
-#include "ab_hhengine.h"
-#include "ab_ttengine.h"
-#include "absearchengine.h"
-#include "aspirationsearch.h"
-#include "fabsearchengine.h"
-#include "negamaxsearchengine.h"
+#include "search/ab_hh_ttengine.h"
+#include "search/ab_hhengine.h"
+#include "search/ab_ttengine.h"
+#include "search/absearchengine.h"
+#include "search/aspirationsearch.h"
+#include "search/fabsearchengine.h"
+#include "search/negamaxsearchengine.h"
 
 #include <array>
 #include <typeinfo>

@@ -3,7 +3,7 @@
 // names. The caller owns what it gets, through the CSearchEngine view, and
 // still has to give it the generator and the evaluator.
 
-#include "searchengine.h"
+#include "search/searchengine.h"
 
 #include <memory>
 #include <span>

@@ -1,6 +1,6 @@
-#include "fabsearchengine.h"
+#include "search/fabsearchengine.h"
 
-#include "nodeloop.h"
+#include "search/nodeloop.h"
 
 
 int CFABSearchEngine::AlphaBeta(int d, int alpha, int beta, int pass)

@@ -3,7 +3,7 @@
 // and second pass as CABSearchEngine. The base of the aspiration engine.
 // The root record follows the best value seen, even below the window.
 
-#include "absearchengine.h"
+#include "search/absearchengine.h"
 
 class CFABSearchEngine : public CABSearchEngine {
 public:

@@ -1,7 +1,7 @@
-#include "flipchooser.h"
+#include "search/flipchooser.h"
 
 #include "eval/evaluate.h"
-#include "searchengine.h"
+#include "search/searchengine.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "historyheuristic.h"
+#include "search/historyheuristic.h"
 
 #include <cassert>
 #include <cstring>

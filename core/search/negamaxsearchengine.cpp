@@ -1,6 +1,6 @@
-#include "negamaxsearchengine.h"
+#include "search/negamaxsearchengine.h"
 
-#include "searchutil.h"
+#include "search/searchutil.h"
 
 void CNegaMaxSearchEngine::SearchBestMove(Board& board, bool /*wantSecond*/)
 {

@@ -5,7 +5,7 @@
 // and the second best (the highest among the others). Owns nothing beyond
 // the base.
 
-#include "searchengine.h"
+#include "search/searchengine.h"
 
 class CNegaMaxSearchEngine : public CSearchEngine {
 public:

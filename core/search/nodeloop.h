@@ -24,8 +24,8 @@
 //   void NodeDone(best, alpha, d, side, partialRoot) the node ended without
 //                                              a cut; best raised alpha last, or null
 
-#include "searchengine.h"
-#include "searchutil.h"
+#include "search/searchengine.h"
+#include "search/searchutil.h"
 
 #include <cassert>
 

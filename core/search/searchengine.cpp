@@ -1,4 +1,4 @@
-#include "searchengine.h"
+#include "search/searchengine.h"
 
 #include "eval/evaluate.h"
 

@@ -17,12 +17,12 @@
 // exactly the same trees. After it is set nothing more goes into an engine's
 // tables.
 
-#include "chariotplan.h"
 #include "eval/evaluate.h"
-#include "flipchooser.h"
 #include "rules/movegenerator.h"
 #include "rules/position.h"
 #include "rules/types.h"
+#include "search/chariotplan.h"
+#include "search/flipchooser.h"
 
 #include <atomic>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "eval/evaluate.h"
 #include "rules/movegenerator.h"
 #include "rules/types.h"
-#include "searchengine.h"
+#include "search/searchengine.h"
 
 namespace searchutil {
 

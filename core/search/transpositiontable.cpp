@@ -1,4 +1,4 @@
-#include "transpositiontable.h"
+#include "search/transpositiontable.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "winchance.h"
+#include "search/winchance.h"
 
-#include "chancesearch.h"
+#include "search/chancesearch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // duvora-cli as a player uses it: exact output formats, and every kind of
 // bad input refused with one "error:" line and exit code 2.
 
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // their JSON lines, determinism, and refusal of bad input.
 
 #include "common/clirun.h"
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

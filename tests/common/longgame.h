@@ -2,7 +2,7 @@
 // A game of any length: two Cars that step aside and back, Black first, on a
 // board no rule ends while the draw rules are off.
 
-#include "game/gamelog.h"
+#include "records/gamelog.h"
 
 #include <cstddef>
 

@@ -5,7 +5,7 @@
 
 #include "controllerkit.h"
 
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "search/transpositiontable.h"
 
 #include <filesystem>

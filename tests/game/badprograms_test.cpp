@@ -3,9 +3,9 @@
 // and nothing of it is left running.
 
 #include "common/clirun.h"
-#include "game/match.h"
-#include "game/outsidetext.h"
-#include "game/uciplayer.h"
+#include "match/match.h"
+#include "protocol/uciplayer.h"
+#include "records/outsidetext.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

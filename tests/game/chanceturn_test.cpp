@@ -4,8 +4,8 @@
 
 #include "controllerkit.h"
 
-#include "game/chanceturn.h"
-#include "game/gametexts.h"
+#include "play/chanceturn.h"
+#include "records/gametexts.h"
 #include "search/enginefactory.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "controllerkit.h"
 
-#include "game/gamerecord.h"
-#include "game/safefile.h"
+#include "records/gamerecord.h"
+#include "records/safefile.h"
 
 #include <filesystem>
 #include <fstream>

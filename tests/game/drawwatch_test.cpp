@@ -1,7 +1,7 @@
 // The draw rules on their own: plies without a flip or capture, the third
 // time a position stands with the same side to move, and take-backs.
 
-#include "game/drawwatch.h"
+#include "rules/drawwatch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // game opened again at every step, broken files refused whole.
 #include "controllerkit.h"
 
-#include "game/gamefile.h"
-#include "game/gametexts.h"
-#include "game/movenotation.h"
+#include "records/gamefile.h"
+#include "records/gametexts.h"
+#include "records/movenotation.h"
 
 #include <algorithm>
 #include <filesystem>

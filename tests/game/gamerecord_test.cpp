@@ -1,7 +1,7 @@
 // Game record files: the exact text written, round trips, and refusal of
 // every kind of bad file without touching the record already held.
 
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "rules/movegenerator.h"
 
 #include <gtest/gtest.h>

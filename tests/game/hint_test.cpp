@@ -8,7 +8,7 @@
 
 #include "controllerkit.h"
 
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "search/enginefactory.h"
 #include "search/searchfixture.h"
 

@@ -1,10 +1,10 @@
 // The match runner: paired deals, a scripted protocol peer that answers
 // badly in every way it can, games that replay as saved, and the scores.
 
-#include "game/gamefile.h"
-#include "game/match.h"
-#include "game/matchstats.h"
-#include "game/uciplayer.h"
+#include "match/match.h"
+#include "match/matchstats.h"
+#include "protocol/uciplayer.h"
+#include "records/gamefile.h"
 
 #include "rules/movegenerator.h"
 

@@ -3,9 +3,9 @@
 // "position" command with its moves, and that what a face-down square hides
 // never changes an engine's answer.
 
-#include "game/movenotation.h"
-#include "game/publicposition.h"
-#include "game/thinker.h"
+#include "play/thinker.h"
+#include "records/movenotation.h"
+#include "records/publicposition.h"
 
 #include "eval/evaluate.h"
 #include "rules/position.h"

@@ -3,7 +3,7 @@
 // of either player deciding the colours.
 #include "controllerkit.h"
 
-#include "game/gametexts.h"
+#include "records/gametexts.h"
 
 using namespace testkit;
 

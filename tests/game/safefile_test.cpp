@@ -2,10 +2,10 @@
 // of the write, leaves the previous file byte for byte and nothing beside
 // it; the game file writer refuses what its reader would not take.
 #include "common/longgame.h"
-#include "game/gamefile.h"
-#include "game/gamerecord.h"
-#include "game/match.h"
-#include "game/safefile.h"
+#include "match/match.h"
+#include "records/gamefile.h"
+#include "records/gamerecord.h"
+#include "records/safefile.h"
 
 #include <gtest/gtest.h>
 

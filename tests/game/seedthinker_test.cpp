@@ -5,8 +5,8 @@
 
 #include "controllerkit.h"
 
-#include "game/publicposition.h"
-#include "game/thinker.h"
+#include "play/thinker.h"
+#include "records/publicposition.h"
 
 #include <atomic>
 #include <memory>

@@ -2,8 +2,8 @@
 // peaks at a known point, the saved state and a resume from it, the
 // perturbations, and bad state text.
 
-#include "game/spsa.h"
-#include "game/thinker.h"
+#include "match/spsa.h"
+#include "play/thinker.h"
 #include "search/chancesearch.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "controllerkit.h"
 
-#include "game/gamefile.h"
-#include "game/movenotation.h"
+#include "records/gamefile.h"
+#include "records/movenotation.h"
 
 #include <filesystem>
 #include <fstream>

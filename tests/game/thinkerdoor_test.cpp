@@ -5,7 +5,7 @@
 
 #include "controllerkit.h"
 
-#include "game/gametexts.h"
+#include "records/gametexts.h"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "controllerkit.h"
 
-#include "game/gamerecord.h"
+#include "records/gamerecord.h"
 #include "search/searchfixture.h"
 
 #include <chrono>

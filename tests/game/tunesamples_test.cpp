@@ -1,6 +1,6 @@
-#include "game/gamefile.h"
-#include "game/match.h"
-#include "game/tunesamples.h"
+#include "match/match.h"
+#include "match/tunesamples.h"
+#include "records/gamefile.h"
 
 #include <gtest/gtest.h>
 

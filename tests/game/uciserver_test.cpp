@@ -3,8 +3,8 @@
 // as a program gets them: at once, with stop, quit or the end of the input
 // coming before or during a search.
 
-#include "game/publicposition.h"
-#include "game/uciserver.h"
+#include "protocol/uciserver.h"
+#include "records/publicposition.h"
 #include "search/chanceeval.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #include "uitestsupport.h"
 
 #include "common/longgame.h"
-#include "game/movenotation.h"
-#include "game/safefile.h"
+#include "records/movenotation.h"
+#include "records/safefile.h"
 
 #include <QCheckBox>
 #include <QDir>

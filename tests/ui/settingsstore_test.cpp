@@ -8,7 +8,7 @@
 #include "settingsstore.h"
 #include "uitestsupport.h"
 
-#include "game/safefile.h"
+#include "records/safefile.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "startfile.h"
 #include "uitestsupport.h"
 
-#include "game/gamefile.h"
-#include "game/gamerecord.h"
+#include "records/gamefile.h"
+#include "records/gamerecord.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -11,10 +11,10 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
-#include "game/gamerecord.h"
-#include "game/gametexts.h"
-#include "game/rulefault.h"
 #include "game/transcriptsession.h"
+#include "records/gamerecord.h"
+#include "records/gametexts.h"
+#include "records/rulefault.h"
 
 #include <QAction>
 #include <QComboBox>

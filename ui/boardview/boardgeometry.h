@@ -4,7 +4,7 @@
 // functions; the window scales the frame, never these numbers. The game
 // itself knows squares only.
 
-#include "game/gamestate.h"
+#include "records/gamestate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "setdialog.h"
 #include "uitestsupport.h"
 
-#include "game/gametexts.h"
+#include "records/gametexts.h"
 #include "rules/movegenerator.h"
 
 #include <QAbstractItemView>

@@ -1,0 +1,31 @@
+# Each probe is a source of a lower room that includes a header of the room
+# above it; it must fail to build, and for that header alone (the compiler
+# names it as not found), not for any other reason.
+#   cmake -DBUILD_DIR=<dir> -DCONFIG=<cfg> "-DPROBES=room|header,..." -P floors.cmake
+set(failures "")
+string(REPLACE "," ";" probes "${PROBES}")
+if(NOT probes)
+  message(FATAL_ERROR "no probes given")
+endif()
+foreach(probe IN LISTS probes)
+  string(REPLACE "|" ";" parts "${probe}")
+  list(GET parts 0 room)
+  list(GET parts 1 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --config "${CONFIG}" --target floorprobe_${room}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REPLACE "." "\\." pattern "${header}")
+  if(code EQUAL 0)
+    list(APPEND failures "${room} built with ${header} of the floor above it in view")
+  elseif(out MATCHES "floor_leak")
+    string(REGEX MATCH "floor_leak[^\n]*" leak "${out}")
+    list(APPEND failures "${room} sees a higher floor: ${leak}")
+  elseif(NOT out MATCHES "${pattern}[^\n]*(No such file|not found)")
+    list(APPEND failures "${room}'s probe failed, but not for ${header}:\n${out}")
+  else()
+    message(STATUS "${room}: ${header} not found, as it should be")
+  endif()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
