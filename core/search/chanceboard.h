@@ -14,6 +14,7 @@
 #include "rules/squaretables.h"
 #include "rules/types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -79,7 +80,7 @@ const ChanceKeys& Keys();
 struct Undo {
     std::uint64_t key;
     std::uint8_t captured;
-    std::uint8_t noProgress;
+    std::uint16_t noProgress;   // beyond the largest no-progress limit (10000); only an unlimited game goes past
 };
 
 class CChanceBoard {
@@ -255,7 +256,7 @@ inline bool CChanceBoard::HasMove(const CChanceRules& rules) const
 inline void CChanceBoard::MakeMove(Move m, Undo& u)
 {
     u.key = m_key;
-    u.noProgress = static_cast<std::uint8_t>(m_noProgress > 255 ? 255 : m_noProgress);
+    u.noProgress = static_cast<std::uint16_t>(std::min(m_noProgress, 65535));
     u.captured = m_sq[m.to];
     const int code = m_sq[m.from];
     if (u.captured != 0) {
@@ -285,7 +286,7 @@ inline void CChanceBoard::UnmakeMove(Move m, const Undo& u)
 inline void CChanceBoard::MakeFlip(int sq, int code, Undo& u)
 {
     u.key = m_key;
-    u.noProgress = static_cast<std::uint8_t>(m_noProgress > 255 ? 255 : m_noProgress);
+    u.noProgress = static_cast<std::uint16_t>(std::min(m_noProgress, 65535));
     u.captured = 0;
     const ChanceKeys& keys = Keys();
     m_down &= ~SquareBit(sq);

@@ -333,19 +333,23 @@ TEST(ChanceSearch, DrawRulesAndWinDistance)
     const char* ahead = "R . . . . . . . / . . . . . . . . / . . . . . . . . / . . . . . . k p";
     struct Case {
         const char* what;
+        int drawPlies;
         int noProgress;
         int contempt;
         int expectLow, expectHigh;
     };
     const Case cases[] = {
-        {"far from the limit, White is ahead", 0, 0, 300, WinScore},
-        {"one ply from the limit, every move draws", 59, 0, 0, 0},
-        {"a draw costs the root side its contempt", 59, 25, -25, -25},
+        {"far from the limit, White is ahead", 60, 0, 0, 300, WinScore},
+        {"one ply from the limit, every move draws", 60, 59, 0, 0, 0},
+        {"a draw costs the root side its contempt", 60, 59, 25, -25, -25},
+        // The count must survive each root move's unmaking past a byte's range.
+        {"one ply from a limit past 255, every move draws", 300, 299, 0, 0, 0},
+        {"far from a limit past 255, White is ahead", 10000, 299, 0, 300, WinScore},
     };
     for (const Case& c : cases) {
         CChanceSearch search;
         search.SetHashMiB(1);
-        search.SetDrawRules(60, true);
+        search.SetDrawRules(c.drawPlies, true);
         search.SetParameter("contempt", c.contempt);
         const SearchResult r = search.Search(BoardOf(ahead, White, c.noProgress), {}, {.depth = 3});
         EXPECT_GE(r.score, c.expectLow) << c.what;
