@@ -27,6 +27,7 @@ constexpr Family EvalFamilies[] = {
     {"mobility", 0, 300, 10},  {"hidden", 0, 200, 20},   {"hang", 0, 200, 20},      {"defended", 0, 200, 20},
     {"threat", 0, 200, 20},    {"trapped", 0, 200, 20},  {"exposed", 0, 200, 20},   {"protect", 0, 500, 20},
     {"screen", 0, 500, 20},    {"chase", 0, 500, 20},    {"tempo", 0, 500, 20},     {"drawpull", 0, 100, 20},
+    {"fall", 0, 40, 10},
 };
 
 struct SearchFamily {

@@ -33,7 +33,7 @@ constexpr NamedScalar Scalars[] = {
     {"hidden", &EvalParams::hiddenPct},   {"hang", &EvalParams::hangPct},       {"defended", &EvalParams::defendedPct},
     {"threat", &EvalParams::threatPct},   {"trapped", &EvalParams::trappedPct}, {"protect", &EvalParams::protect},
     {"screen", &EvalParams::screen},      {"chase", &EvalParams::chase},        {"drawpull", &EvalParams::drawPull},
-    {"tempo", &EvalParams::tempo},        {"exposed", &EvalParams::exposedPct},
+    {"tempo", &EvalParams::tempo},        {"exposed", &EvalParams::exposedPct}, {"fall", &EvalParams::fallPct},
 };
 
 void SetKinds(int (&to)[8], std::initializer_list<int> kinds)
@@ -44,7 +44,7 @@ void SetKinds(int (&to)[8], std::initializer_list<int> kinds)
 }
 
 // In the order of Scalars: hidden, hang, defended, threat, trapped,
-// protect, screen, chase, drawpull, tempo, exposed.
+// protect, screen, chase, drawpull, tempo, exposed, fall.
 void SetScalars(EvalParams& p, std::initializer_list<int> values)
 {
     assert(values.size() == std::size(Scalars));
@@ -109,12 +109,15 @@ EvalParams EvalParams::For(RuleSet rules)
     EvalParams p;
     // Kinds in code order: King, Bishop, Elephant, Horse, Car, Canon, Pawn.
     if (rules == RuleSet::Tcga) {
-        SetKinds(p.value, {620, 420, 260, 130, 170, 380, 60});
+        // A piece's base value falls by a tenth for each living enemy that
+        // can take it; at the deal each is worth what the linear danger
+        // term made it before (by match: far better than the linear term).
+        SetKinds(p.value, {1217, 627, 427, 204, 299, 1001, 97});
         SetKinds(p.prey, {10, 10, 10, 8, 8, 6, 12});
-        SetKinds(p.danger, {12, 10, 8, 6, 6, 6, 4});
+        SetKinds(p.danger, {0, 0, 0, 0, 0, 0, 0});
         SetKinds(p.immune, {160, 80, 40, 10, 10, 30, 0});
         SetKinds(p.mobility, {4, 4, 4, 4, 4, 3, 2});
-        SetScalars(p, {70, 70, 30, 8, 40, 6, 10, 12, 16, 8, 0});
+        SetScalars(p, {70, 70, 30, 8, 40, 6, 10, 12, 16, 8, 0, 10});
         return p;
     }
     // Fitted to the results of saved games (logistic fit of the static
@@ -128,7 +131,7 @@ EvalParams EvalParams::For(RuleSet rules)
     SetKinds(p.danger, {-49, 43, 18, 20, 21, 28, 14});
     SetKinds(p.immune, {696, 1909, 30, 20, 20, 20, 0});
     SetKinds(p.mobility, {45, 63, 56, 113, 114, 10, 14});
-    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 40, 1, 40});
+    SetScalars(p, {108, 116, 46, 14, 45, 97, 180, 2, 40, 1, 40, 0});
     return p;
 }
 
@@ -177,14 +180,21 @@ int EvaluateBoard(const CChanceBoard& b, const CChanceRules& rules, const EvalPa
             hidden[s] |= static_cast<std::uint64_t>(b.PoolCount(s == White ? k + 7 : k)) << (8 * k);
         }
 
-    // Each kind's worth for each side, from who is still alive.
+    // Each kind's worth for each side, from who is still alive: the base
+    // value shrinks geometrically with each enemy left that can take it
+    // (fixed point, 16 bits).
+    int keep[17];
+    keep[0] = 1 << 16;
+    for (int h = 1; h <= 16; ++h)
+        keep[h] = keep[h - 1] * (100 - std::clamp(p.fallPct, 0, 100)) / 100;
     int worth[2][8] = {};
     for (int s = 0; s < 2; ++s) {
         const std::uint64_t enemies = alive[1 - s];
         for (int k = 1; k <= 7; ++k) {
             const int preyCount = CountKinds(enemies, rules.takes[k]);
             const int hunters = CountKinds(enemies, rules.takenBy[k]);
-            int w = p.value[k] + p.prey[k] * preyCount - p.danger[k] * hunters;
+            int w = static_cast<int>((static_cast<std::int64_t>(p.value[k]) * keep[hunters]) >> 16) + p.prey[k] * preyCount
+                    - p.danger[k] * hunters;
             if (hunters == 0)
                 w += p.immune[k];
             worth[s][k] = std::max(w, p.value[k] / 4);

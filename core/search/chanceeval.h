@@ -40,6 +40,7 @@ struct EvalParams {
     int tempo = 0;          // the side to move
     int exposedPct = 0;     // the side to move: share of an enemy piece with no empty square to go to, times the
                             // chance that a flip beside it shows a piece that takes it
+    int fallPct = 0;        // a piece's base value falls by this share for each living enemy that can take it
 
     static EvalParams For(RuleSet rules);
 };

@@ -114,8 +114,12 @@ SearchParams SearchParams::For(RuleSet rules)
     SearchParams p;
     if (rules == RuleSet::Tcga) {
         // Flips below the root from depth 6 hold their own under our
-        // rules and reach deeper; here they lost to flips from 5.
+        // rules and reach deeper; here they lost to flips from 5. An
+        // iteration may start until 65 % of a movetime is gone. Values that
+        // fall with each taker swing further, so the root's window is wider.
         p.flipDepth = 5;
+        p.softPct = 65;
+        p.aspiration = 80;
         return p;
     }
     // Our rules: a flip left out for want of depth is a tempo move whose
