@@ -98,7 +98,8 @@ bool ParseGameRecord(std::string_view text, GameRecord& record, std::string& err
                 return false;
             }
             parsed.board[row][col].piece = static_cast<std::uint8_t>(piece);
-            parsed.board[row][col].cover = cover;
+            // A 2 is the window's old mark of a lifted piece: face up to every rule.
+            parsed.board[row][col].cover = cover == FaceDown ? FaceDown : FaceUp;
         }
     }
     record = parsed;

@@ -84,6 +84,24 @@ TEST(GameRecordFormat, ParseRoundTripKeepsCoversAndSideAndStoresHandCoverFaceUp)
     }
 }
 
+// An older window wrote 2 for a lifted piece: it reads face up, never as a
+// cover no rule knows.
+TEST(GameRecordFormat, ACoverOfTwoInTheFileReadsFaceUp)
+{
+    for (const PieceCode piece : {PieceCode{0}, PieceCode{14}}) {
+        Board b = TestPosition();
+        b[0][0] = {piece, FaceUp};
+        std::string text = FormatGameRecord(White, b);
+        ASSERT_EQ(text.substr(4, 6), (piece ? "14 0  " : "0  0  ")) << "the first square's fields";
+        text[7] = '2';
+        GameRecord r;
+        std::string error;
+        ASSERT_TRUE(ParseGameRecord(text, r, error)) << error;
+        EXPECT_EQ(r.board[0][0].piece, piece);
+        EXPECT_EQ(r.board[0][0].cover, FaceUp);
+    }
+}
+
 TEST(GameRecordFormat, AnyWhitespaceAndAnyFirstNumberBesidesZeroMeansBlack)
 {
     std::string text = ValidText();
